@@ -1,0 +1,22 @@
+// context.cpp — construction of the per-process context.
+#include "engine/context.h"
+
+#include <cstdio>
+
+#include "engine/audio.h"
+#include "engine/registry.h"
+
+namespace df {
+
+Context::Context() : registry_(std::make_unique<Registry>()), audio_(std::make_unique<NullAudio>()) {}
+Context::~Context() = default;
+
+void Context::SetAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
+
+void Context::Log(const std::string& line) {
+  if (log.size() > 1000) log.erase(log.begin(), log.begin() + 500);
+  log.push_back(line);
+  std::fprintf(stderr, "[demon-forge] %s\n", line.c_str());
+}
+
+}  // namespace df

@@ -1,0 +1,77 @@
+// context.h — the per-process context.
+//
+// Everything the game keeps "static" (singleton instances, once-per-process
+// flags, the random source, the clocks) lives here and nowhere else, so that a
+// relaunch inside one test process starts exactly as a new process would: drop
+// the context, make a new one.
+//
+// Services are typed slots: Get<T>() makes a T on first use and keeps it for
+// the life of the context.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/random.h"
+#include "engine/time.h"
+
+namespace df {
+
+class Registry;
+class AudioBackend;
+class Clock;
+
+class Context {
+ public:
+  Context();
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  Time time;
+  Random random;
+  bool headless = true;
+  std::string dataDir;     // where saves live
+  std::string assetsDir;   // the assets/ folder
+  std::string language;    // "" = from the environment, else "ko" / "zh"
+  std::vector<std::string> log;  // lines written to the game's log this run
+
+  Registry& registry() { return *registry_; }
+  AudioBackend& audio() { return *audio_; }
+  void SetAudio(std::unique_ptr<AudioBackend> a);
+  // The clock is shared so that a test can keep moving it across a relaunch.
+  Clock* clock() const { return clock_.get(); }
+  void SetClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
+
+  void Log(const std::string& line);
+
+  template <class T>
+  T& Get() {
+    auto it = slots_.find(typeid(T));
+    if (it == slots_.end()) {
+      auto holder = std::make_unique<Holder<T>>();
+      T* p = &holder->value;
+      slots_.emplace(typeid(T), std::move(holder));
+      return *p;
+    }
+    return static_cast<Holder<T>*>(it->second.get())->value;
+  }
+
+ private:
+  struct HolderBase {
+    virtual ~HolderBase() = default;
+  };
+  template <class T>
+  struct Holder : HolderBase {
+    T value{};
+  };
+  std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> slots_;
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<AudioBackend> audio_;
+  std::shared_ptr<Clock> clock_;
+};
+
+}  // namespace df

@@ -1,0 +1,133 @@
+// routine.h — resumable routines as C++20 coroutines.
+//
+// A routine is a function returning Routine that suspends with
+//   co_await NextFrame{};            // resume next frame
+//   co_await WaitSeconds{t};         // t seconds of game time (stops while paused)
+//   co_await WaitRealSeconds{t};     // t seconds of real time
+//   co_await WaitUntil{[]{...}};     // resume on the first frame the test holds
+//   co_await OtherRoutine(...);      // run a nested routine to its end
+// Component::StartCoroutine runs it at once up to its first suspension, like
+// the engine the game was designed for. The owning component stops it, or the
+// scene does when the owner's object is deactivated or destroyed. Stopping a
+// routine from inside itself (or from a routine it awaits) is safe: its frame
+// is destroyed after the current step returns.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace df {
+
+class Component;
+class Scene;
+
+struct NextFrame {};
+struct WaitSeconds {
+  float seconds;
+};
+struct WaitRealSeconds {
+  float seconds;
+};
+struct WaitUntil {
+  std::function<bool()> test;
+};
+
+struct Routine {
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  enum class Wait : uint8_t { None, Frame, Game, Real, Until, Child };
+
+  struct promise_type {
+    Wait wait = Wait::None;
+    double until = 0;               // game or real seconds at which to resume
+    std::function<bool()> test;     // for Wait::Until
+    Handle child;                   // nested routine being awaited
+    Handle parent;                  // routine awaiting this one
+    Scene* scene = nullptr;
+
+    Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      void await_suspend(Handle) noexcept {}
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+
+    struct Awaiter {
+      bool await_ready() noexcept { return false; }
+      void await_suspend(Handle) noexcept {}
+      void await_resume() noexcept {}
+    };
+    Awaiter await_transform(NextFrame);
+    Awaiter await_transform(WaitSeconds w);
+    Awaiter await_transform(WaitRealSeconds w);
+    Awaiter await_transform(WaitUntil w);
+    Awaiter await_transform(Routine&& nested);
+  };
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle(h) {}
+  Routine(Routine&& o) noexcept : handle(o.handle) { o.handle = {}; }
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle = o.handle;
+      o.handle = {};
+    }
+    return *this;
+  }
+  ~Routine() { Reset(); }
+  void Reset() {
+    if (handle) handle.destroy();
+    handle = {};
+  }
+  Handle Release() {
+    Handle h = handle;
+    handle = {};
+    return h;
+  }
+
+  Handle handle;
+};
+
+// The scene's list of running routines, stepped once a frame after Update.
+class Routines {
+ public:
+  explicit Routines(Scene& scene) : scene_(scene) {}
+  ~Routines();
+
+  uint32_t Start(Component* owner, Routine routine);
+  void Stop(uint32_t id);
+  void StopAll(Component* owner);
+  bool Running(uint32_t id) const;
+  size_t count() const;
+  void Step();
+
+ private:
+  struct Entry {
+    Component* owner;
+    uint32_t id;
+    Routine::Handle root;
+    bool stopped;
+  };
+  bool Ready(Routine::Handle leaf) const;
+  // Runs one step of the routine whose innermost frame is `leaf`; false when the whole routine ended.
+  bool Resume(Entry& e);
+  static Routine::Handle Leaf(Routine::Handle root);
+  static void DestroyChain(Routine::Handle root);
+  void Compact();
+
+  Scene& scene_;
+  std::vector<Entry> entries_;
+  uint32_t nextId_ = 1;
+  int stepping_ = 0;
+};
+
+}  // namespace df

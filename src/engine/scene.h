@@ -1,0 +1,328 @@
+// scene.h — scene objects, components and the scene that owns them.
+//
+// Sections:
+//   ObjectHandle / Ref<T>  references to objects that may be gone
+//   Transform              local position, rotation (degrees), scale
+//   Component              base class of every behaviour; lifecycle hooks
+//   GameObject             name, tag, layer, active flag, ordered children, components
+//   Scene                  roots, lookups, the frame, end-of-frame destroy
+//
+// Semantics the game relies on:
+//   * "Active in hierarchy" = the object and all its parents are active; it is
+//     cached on every object and refreshed when a flag or a parent changes.
+//   * Find by name / tag sees active objects only.
+//   * Destroy() takes effect at the end of the frame.
+//   * Awake() runs when a component first becomes active in the hierarchy
+//     (while a scene is being built, after every object of it exists, so
+//     managers can find each other by name); Start() runs before its first
+//     Update(); OnDisable() when it stops being active; deactivating an object
+//     stops the routines of its components.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace df {
+
+class Scene;
+class GameObject;
+class Component;
+class Context;
+struct Routine;
+struct PointerEvent;
+class Collider2D;
+
+// A reference to a scene object that can tell when the object is gone.
+class ObjectHandle {
+ public:
+  ObjectHandle() = default;
+  GameObject* Get() const;
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const ObjectHandle&) const = default;
+
+ private:
+  friend class Scene;
+  Scene* scene_ = nullptr;
+  uint32_t index_ = 0;
+  uint32_t generation_ = 0;
+};
+
+// A reference to a component that is null once its object is gone.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* c);  // NOLINT: implicit on purpose, like a pointer
+  T* Get() const;
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  ObjectHandle object_;
+  T* component_ = nullptr;
+};
+
+struct Transform {
+  Vec2 localPosition;         // world units, relative to the parent
+  float localRotation = 0.f;  // degrees, counter-clockwise
+  Vec2 localScale{1.f, 1.f};
+  float z = 0.f;              // drawing depth hint; smaller is nearer
+};
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *object_; }
+  Scene& scene() const;
+  Context& ctx() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Routines (C++20 coroutines) owned by this component.
+  uint32_t StartCoroutine(Routine routine);
+  void StopCoroutine(uint32_t id);
+  void StopAllCoroutines();
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Physics: a trigger contact began between one of this object's colliders and `other`.
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  // Interface pointer events; `wantsPointer()` says the component takes them.
+  virtual bool wantsPointer() const { return false; }
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+  virtual void OnBeginDrag(const PointerEvent&) {}
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnEndDrag(const PointerEvent&) {}
+  // Application notifications.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Name under which the automation registry knows this component type.
+  virtual std::string_view TypeName() const { return "Component"; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool activeCalled_ = false;  // OnEnable sent and not yet matched by OnDisable
+};
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  Transform transform;
+
+  Scene& scene() const { return *scene_; }
+  ObjectHandle handle() const { return handle_; }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool on);
+  bool destroyed() const { return destroyed_; }
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  GameObject* GetChild(int i) const { return children_.at(static_cast<size_t>(i)).get(); }
+  // Keeps the world position when worldPositionStays, else keeps the local one.
+  void SetParent(GameObject* newParent, bool worldPositionStays = false);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  // Direct child by name, or a "a/b/c" path below this object; sees inactive objects.
+  GameObject* Find(std::string_view path) const;
+  // Depth-first search of all descendants (not this object), inactive ones included.
+  GameObject* FindDescendant(std::string_view name) const;
+
+  // World transform through the parent chain.
+  Vec2 position() const;
+  void SetPosition(Vec2 world);
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  Vec2 lossyScale() const;
+  Vec2 TransformPoint(Vec2 local) const;
+  Vec2 InverseTransformPoint(Vec2 world) const;
+
+  // Components.
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* p = c.get();
+    Attach(std::move(c));
+    return p;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+  }
+  // This object or any descendant, depth first; inactive ones only if asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* p = GetComponent<T>()) return p;
+    for (auto& ch : children_)
+      if (auto* p = ch->GetComponentInChildren<T>(includeInactive)) return p;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* p = o->GetComponent<T>()) return p;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> c);
+  void RefreshActive(bool parentActive);
+  void StopRoutinesBelow();
+
+  Scene* scene_;
+  ObjectHandle handle_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  bool dontDestroyOnLoad_ = false;
+};
+
+class Scene {
+ public:
+  explicit Scene(Context& ctx);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Context& ctx() const { return *ctx_; }
+
+  // A new active object under `parent` (a root when null), last among its siblings.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  void Destroy(GameObject* object);  // at the end of the frame
+  void DontDestroyOnLoad(GameObject* root);
+  // Destroys every object not kept by DontDestroyOnLoad, at once (used between scenes).
+  void Clear();
+
+  // While a scene is being built, Awake is held back until EndBuild(), so that
+  // components can find every object of the scene by name.
+  void BeginBuild();
+  void EndBuild();
+
+  // Lookups over active objects only, in hierarchy order.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Like Find, but sees inactive objects too (for tools and automation).
+  GameObject* FindAny(std::string_view name) const;
+  template <class T>
+  T* FindComponent() const {
+    for (Component* c : components_)
+      if (auto* p = dynamic_cast<T*>(c)) return p;
+    return nullptr;
+  }
+  Component* FindComponentByTypeName(std::string_view typeName) const;
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // Components in creation order (the update order).
+  const std::vector<Component*>& components() const { return components_; }
+
+  // One frame: time, Start, Update, routines, tweens, physics, destroy.
+  // The caller has already advanced ctx().time.
+  void Tick();
+  // Sends OnApplicationPause / OnApplicationQuit to every active component.
+  void NotifyPause(bool paused);
+  void NotifyQuit();
+
+  // Subsystems that hang off the scene.
+  class Routines& routines() { return *routines_; }
+  class Tweens& tweens() { return *tweens_; }
+  class Physics2D& physics() { return *physics_; }
+  class EventSystem& events() { return *events_; }
+
+ private:
+  friend class GameObject;
+  friend class ObjectHandle;
+  friend class Component;
+  ObjectHandle Register(GameObject* o);
+  void Unregister(const ObjectHandle& h);
+  void AddComponent(Component* c);
+  void RemoveComponent(Component* c);
+  void Activate(Component* c);
+  void Deactivate(Component* c);
+  void FlushDestroyed();
+  void DestroyNow(GameObject* o);
+
+  struct Slot {
+    GameObject* object = nullptr;
+    uint32_t generation = 1;
+  };
+  Context* ctx_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<Component*> components_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingAwake_;
+  int building_ = 0;
+  bool componentsDirty_ = false;
+  std::unique_ptr<Routines> routines_;
+  std::unique_ptr<Tweens> tweens_;
+  std::unique_ptr<Physics2D> physics_;
+  std::unique_ptr<EventSystem> events_;
+};
+
+inline GameObject* ObjectHandle::Get() const {
+  if (!scene_ || index_ >= scene_->slots_.size()) return nullptr;
+  const auto& s = scene_->slots_[index_];
+  return s.generation == generation_ ? s.object : nullptr;
+}
+
+template <class T>
+Ref<T>::Ref(T* c) : component_(c) {
+  if (c) object_ = c->gameObject().handle();
+}
+template <class T>
+T* Ref<T>::Get() const {
+  return object_.Get() ? component_ : nullptr;
+}
+
+// Helper base that names a component type for the registry once.
+template <class Self>
+class NamedComponent : public Component {
+ public:
+  std::string_view TypeName() const override { return Self::kTypeName; }
+};
+
+}  // namespace df
