@@ -1,0 +1,103 @@
+// picture.h — vector pictures: the parsed description, the rasteriser and the
+// library that loads every picture file of a folder.
+//
+// Layout:
+//   PictureColor / PictureGradient / PictureShape / Picture   parsed description
+//   ParsePicture()                                           JSON -> Picture, throws ContentError
+//   RasterImage / Rasterise()                                Picture -> pixels
+//   PictureLibrary                                           name -> Picture for a folder tree
+//
+// The file format is documented in assets/art/FORMAT.md. Coordinates are
+// design-box pixels, origin top-left, y down, like an SVG viewBox.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/math.h"
+
+namespace df {
+
+struct PictureColor {
+  uint8_t r = 0, g = 0, b = 0, a = 255;  // straight alpha
+  constexpr bool operator==(const PictureColor&) const = default;
+};
+
+// Linear gradient: colour `from` at p0 to `to` at p1, clamped beyond both ends.
+struct PictureGradient {
+  PictureColor from, to;
+  Vec2 p0, p1;  // design px, in the shape's own (untransformed) frame
+};
+
+enum class ShapeKind { Poly, Circle, Ellipse, Rect, Line };
+
+struct PictureShape {
+  ShapeKind kind = ShapeKind::Poly;
+  std::vector<Vec2> points;  // poly: outline; line: centre line (design px)
+  Vec2 centre;               // circle, ellipse (design px)
+  Vec2 radii;                // circle: r, r; ellipse: rx, ry (design px)
+  Vec2 corner;               // rect: top-left corner (design px)
+  Vec2 size;                 // rect: width, height (design px)
+  float cornerRadius = 0;    // rect (design px)
+  float width = 0;           // line thickness (design px)
+  bool roundCaps = true;     // line ends: round, or butt when false
+  std::optional<PictureColor> fill;
+  std::optional<PictureGradient> grad;  // replaces fill
+  std::optional<PictureColor> stroke;
+  float strokeWidth = 0;     // design px, centred on the outline
+  bool mirror = false;       // also paint the copy mirrored about x = w / 2
+  float rot = 0;             // degrees, clockwise on screen, about the origin
+  Vec2 shift;                // added after the rotation (design px)
+};
+
+struct Picture {
+  std::string name;          // file stem
+  float w = 0, h = 0;        // design box (px)
+  float ppu = 100;           // design px per world unit
+  Vec2 pivot{0.5f, 0.5f};    // fraction of the box from its top-left corner, y down
+  std::vector<PictureShape> shapes;  // painted back to front
+
+  Vec2 WorldSize() const { return {w / ppu, h / ppu}; }  // world units
+};
+
+// Throws ContentError("file: field[index]: what") on any bad or unknown field.
+Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors);
+
+// Pixels in memory order R, G, B, A (SDL_PIXELFORMAT_RGBA32), straight
+// (not premultiplied) alpha, rows top to bottom.
+struct RasterImage {
+  int w = 0, h = 0;            // px
+  std::vector<uint32_t> rgba;  // w * h pixels; read through At() or as bytes
+
+  struct Pixel { uint8_t r, g, b, a; };
+  Pixel At(int x, int y) const;
+};
+
+// Anti-aliased rasterisation at `scale` output px per design px; the image is
+// ceil(w * scale) x ceil(h * scale). Polygons fill by the non-zero rule.
+// Throws std::invalid_argument for a scale that is not positive or would give
+// an image over 8192 px on a side.
+RasterImage Rasterise(const Picture& picture, float scale);
+
+class PictureLibrary {
+ public:
+  // Loads every *.json under `dir`, recursively. Throws ContentError naming the
+  // file for a bad file, a duplicate name or a missing folder; on a throw the
+  // library keeps what it held before the call.
+  void LoadDirectory(const std::string& dir);
+  void Add(Picture picture);  // replaces a picture of the same name
+  const Picture* Find(std::string_view name) const;
+  std::vector<std::string> Names() const;  // sorted
+  size_t size() const { return pictures_.size(); }
+
+ private:
+  std::map<std::string, Picture, std::less<>> pictures_;
+};
+
+}  // namespace df
