@@ -1,0 +1,70 @@
+// prefs_bench.cpp — the preference store at the size of one game save.
+//
+// Save: one transaction of ~300 keys shaped like the game's record (ints,
+// floats, bools, the gold text and a save string of a few hundred bytes),
+// synced to disk. Load: opening a store of that size, checking the file and
+// unsealing every row. Both must stay within 5 ms. The store lives under
+// $DF_BENCH_DIR, else the system temporary directory (a real disk here).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/prefs_store.h"
+
+namespace {
+
+std::string BenchDir() {
+  const char* base = std::getenv("DF_BENCH_DIR");
+  std::string tmpl = std::string(base ? base : std::filesystem::temp_directory_path().c_str()) +
+                     "/df-prefs-bench-XXXXXX";
+  if (!::mkdtemp(tmpl.data())) return {};
+  return tmpl;
+}
+
+void WriteRecord(df::PrefsStore& s, int gen) {
+  df::PrefsStore::Transaction t(s);
+  s.SetString("0", "1.5 A");
+  for (int i = 1; i <= 18; ++i) s.SetInt(std::to_string(i), gen + i);
+  for (int i = 0; i < 120; ++i) s.SetInt(std::to_string(i) + "currentBeMadeWeaponInfo", gen);
+  for (int i = 0; i < 100; ++i) s.SetFloat(std::to_string(i) + "skillCoolTime", float(gen) * 0.5f);
+  for (int i = 0; i < 60; ++i) s.SetBool(std::to_string(i) + "inhouseInstalled", (gen + i) % 2);
+  s.SetString("SaveString", std::string(420, '7') + "%");
+  s.SetString("sysString", "-8584035807654775808");
+  t.Commit();
+}
+
+void BM_PrefsSave300(benchmark::State& state) {
+  std::string dir = BenchDir();
+  df::PrefsStore s;
+  s.Open(dir);
+  int gen = 0;
+  for (auto _ : state) WriteRecord(s, ++gen);
+  state.counters["keys"] = double(s.size());
+  s.Close();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsSave300)->Unit(benchmark::kMillisecond);
+
+void BM_PrefsLoad300(benchmark::State& state) {
+  std::string dir = BenchDir();
+  {
+    df::PrefsStore s;
+    s.Open(dir);
+    WriteRecord(s, 1);
+  }
+  size_t keys = 0;
+  for (auto _ : state) {
+    df::PrefsStore s;
+    df::PrefsOpenResult r = s.Open(dir);
+    if (r.status != df::PrefsOpenStatus::Ok) state.SkipWithError(r.message.c_str());
+    keys = s.size();
+  }
+  state.counters["keys"] = double(keys);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsLoad300)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,164 @@
+// prefs_store.h — the game's key-value preference store.
+//
+// One SQLite file, prefs.db, in the data directory. Every value is disguised
+// with a per-install key (prefs.key beside it, 256 random bits, mode 0600):
+// the key name and value are sealed together under a keyed stream and tagged,
+// so a flipped byte, a value moved to another key, or a file from another
+// install is detected instead of read back wrong. A disguise, not a vault.
+//
+// All rows are read into memory at Open(); setters write through. Writes
+// between Begin() and Commit() are one SQLite transaction (WAL, fsync on
+// commit), so a process killed at any moment leaves the previous or the new
+// save, never a mix. Outside a transaction each set commits by itself.
+//
+// Types are kept apart: a key set as an int reads as the default through
+// GetString, as an absent key would. Bools are stored as their own type.
+//
+// Layout: PrefsOpenStatus/PrefsOpenResult, then PrefsStore (data directory,
+// open, typed get/set, transactions, damage report), then its Transaction.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace df {
+
+class HmacSha256;
+
+enum class PrefsOpenStatus {
+  Ok,                // an existing store was read
+  CreatedNew,        // there was no store (or an empty file): a new one was made
+  DamagedKeptAside,  // the file could not be trusted; renamed aside, a new one made
+  Failed,            // the directory or file cannot be used; values live in memory only
+};
+
+struct PrefsOpenResult {
+  PrefsOpenStatus status = PrefsOpenStatus::Failed;
+  std::string message;    // one line for the game's log
+  std::string keptAside;  // where a damaged file went, else empty
+  int damagedValues = 0;  // rows that failed their check and read as missing
+};
+
+class PrefsStore {
+ public:
+  class Transaction;
+
+  PrefsStore();
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // overrideDir if given (--data-dir), else $XDG_DATA_HOME/demon-forge, else
+  // ~/.local/share/demon-forge; created (0700) if missing. Empty on failure,
+  // with the reason in *error.
+  static std::string DefaultDataDir(const std::string& overrideDir = "",
+                                    std::string* error = nullptr);
+
+  PrefsOpenResult Open(const std::string& dataDir);
+  void Close();  // an open transaction is rolled back
+  bool IsOpen() const { return db_ != nullptr; }
+  const std::string& path() const { return path_; }  // of prefs.db, once opened
+
+  // Setters return false when the value could not be written to the file (it
+  // is still kept in memory for this run); lastError() says why.
+  bool SetString(const std::string& key, std::string_view value);
+  bool SetInt(const std::string& key, int value);
+  bool SetFloat(const std::string& key, float value);
+  bool SetBool(const std::string& key, bool value);
+
+  std::string GetString(const std::string& key, std::string_view fallback = {}) const;
+  int GetInt(const std::string& key, int fallback = 0) const;
+  float GetFloat(const std::string& key, float fallback = 0.f) const;
+  bool GetBool(const std::string& key, bool fallback = false) const;
+
+  // A key whose stored value failed its check counts as absent here and in
+  // every getter, and touching it raises damaged().
+  bool HasKey(const std::string& key) const;
+  bool DeleteKey(const std::string& key);
+  size_t size() const { return values_.size(); }  // readable keys
+
+  // Nested Begin/Commit pairs count; only the outermost Commit writes.
+  // Rollback abandons the whole transaction at once, memory included.
+  bool Begin();
+  bool Commit();  // false (and everything rolled back) when the write failed
+  void Rollback();
+  bool inTransaction() const { return depth_ > 0; }
+
+  bool damaged() const { return damaged_; }
+  void ClearDamaged() { damaged_ = false; }
+  const std::string& lastError() const { return lastError_; }
+
+ private:
+  using Value = std::variant<std::string, int, float, bool>;
+  struct Entry {
+    Value value;
+    std::string id;  // the row's disguised name
+  };
+  struct Undo {
+    std::optional<Entry> before;  // absent: the key did not exist
+    std::string id;               // the row's disguised name
+    bool wasDamaged = false;      // the row had failed its check
+  };
+  struct Keys;
+  enum class LoadOutcome { Loaded, Empty, Damaged, Failed };
+
+  bool Set(const std::string& key, Value value);
+  const Value* Find(const std::string& key) const;
+  void RememberForUndo(const std::string& key, const std::string& id);
+  void RestoreUndo();
+  bool Exec(const char* sql);
+  LoadOutcome LoadFile(std::string* reason);
+  bool CreateSchema(std::string* reason);
+  void CloseDb();
+  std::string NameId(const std::string& key) const;
+  std::string Seal(const std::string& id, const std::string& key, const Value& v);
+  bool Unseal(const std::string& id, std::string_view blob, std::string* key, Value* v) const;
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  std::unique_ptr<Keys> keys_;
+  std::string dir_;   // the data directory
+  std::string path_;  // dir_/prefs.db
+  std::unordered_map<std::string, Entry> values_;
+  std::unordered_set<std::string> damagedIds_;  // rows that failed their check
+  std::unordered_map<std::string, Undo> undo_;  // by key, first touch in the transaction
+  int depth_ = 0;                                // Begin() calls not yet committed
+  bool txnFailed_ = false;                       // a write in this transaction failed
+  std::array<uint8_t, 8> noncePrefix_{};         // random per Open()
+  uint64_t nonceCounter_ = 0;                    // seals made since Open()
+  mutable bool damaged_ = false;
+  std::string lastError_;
+};
+
+// Begin() on construction; rolls back on destruction unless Commit() ran.
+class PrefsStore::Transaction {
+ public:
+  explicit Transaction(PrefsStore& store) : store_(store), open_(store.Begin()) {}
+  ~Transaction() {
+    if (open_) store_.Rollback();
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  bool Commit() {
+    if (!open_) return false;
+    open_ = false;
+    return store_.Commit();
+  }
+
+ private:
+  PrefsStore& store_;
+  bool open_;  // Begin() succeeded and neither Commit nor Rollback ran yet
+};
+
+}  // namespace df

@@ -1,0 +1,456 @@
+// prefs_store_test.cpp — the preference store: hash vectors, typed round
+// trips through the file, transactions, files that cannot be trusted (other
+// install, truncated, garbage, tampered rows), the data directory, and a save
+// loop killed at random moments.
+#include "engine/prefs_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/keyed_hash.h"
+
+namespace df {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Hex(const Digest& d) {
+  static const char* digits = "0123456789abcdef";
+  std::string s;
+  for (uint8_t b : d) {
+    s.push_back(digits[b >> 4]);
+    s.push_back(digits[b & 15]);
+  }
+  return s;
+}
+
+TEST(KeyedHash, KnownVectors) {
+  EXPECT_EQ(Hex(Sha256::Of("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Hex(Sha256::Of("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Hex(Sha256::Of("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  // A million bytes fed in uneven pieces crosses every buffering path.
+  Sha256 s;
+  std::string chunk(997, 'a');
+  size_t left = 1'000'000;
+  while (left > 0) {
+    size_t n = std::min(left, chunk.size());
+    s.Update(chunk.data(), n);
+    left -= n;
+  }
+  EXPECT_EQ(Hex(s.Final()), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+
+  EXPECT_EQ(Hex(HmacSha256(Bytes("Jefe")).Mac(Bytes("what do ya want for nothing?"))),
+            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+  std::string longKey(131, '\xaa');
+  HmacSha256 mac(Bytes(longKey));
+  EXPECT_EQ(Hex(mac.Mac({Bytes("Test Using Larger Than Block-Size Key"), Bytes(" - Hash Key First")})),
+            "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+}
+
+class PrefsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = MakeDir(); }
+  void TearDown() override {
+    for (const std::string& d : made_) fs::remove_all(d);
+  }
+  std::string MakeDir() {
+    char tmpl[] = "/tmp/df-prefs-XXXXXX";
+    EXPECT_TRUE(::mkdtemp(tmpl));
+    made_.push_back(tmpl);
+    return tmpl;
+  }
+  std::string Db() const { return dir_ + "/prefs.db"; }
+
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::vector<std::string> Aside() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("prefs.db.damaged-", 0) == 0) out.push_back(e.path());
+    return out;
+  }
+  // Raw access to the rows, as someone editing the file would have it.
+  static std::vector<std::pair<std::string, std::string>> Rows(const std::string& db) {
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, "SELECT id, v FROM prefs", -1, &s, nullptr);
+    std::vector<std::pair<std::string, std::string>> rows;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      auto blob = [&](int c) {
+        return std::string(static_cast<const char*>(sqlite3_column_blob(s, c)),
+                           size_t(sqlite3_column_bytes(s, c)));
+      };
+      rows.emplace_back(blob(0), blob(1));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(h);
+    return rows;
+  }
+  static void PutRow(const std::string& db, const std::string& id, const std::string& v) {
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(id, v) VALUES(?1, ?2)", -1, &s, nullptr);
+    sqlite3_bind_blob(s, 1, id.data(), int(id.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(s, 2, v.data(), int(v.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+    sqlite3_close(h);
+  }
+
+  std::string dir_;
+  std::vector<std::string> made_;
+};
+
+TEST_F(PrefsStoreTest, TypedValuesSurviveReopen) {
+  const std::string korean = "처음으로 돌아가기";
+  const std::string chinese = "回到开始 Yes";
+  {
+    PrefsStore s;
+    PrefsOpenResult r = s.Open(dir_);
+    EXPECT_EQ(r.status, PrefsOpenStatus::CreatedNew) << r.message;
+    EXPECT_TRUE(s.SetString("0", "1.5 A"));
+    EXPECT_TRUE(s.SetString("ko", korean));
+    EXPECT_TRUE(s.SetString("zh", chinese));
+    EXPECT_TRUE(s.SetString("empty", ""));
+    EXPECT_TRUE(s.SetString("nul", std::string("a\0b", 3)));
+    EXPECT_TRUE(s.SetString("long", std::string(5000, 'x')));
+    EXPECT_TRUE(s.SetInt("min", INT_MIN));
+    EXPECT_TRUE(s.SetInt("max", INT_MAX));
+    EXPECT_TRUE(s.SetInt("2", 7));
+    EXPECT_TRUE(s.SetFloat("5", -0.1f));
+    EXPECT_TRUE(s.SetFloat("big", 1.234568e7f));
+    EXPECT_TRUE(s.SetFloat("nan", std::nanf("")));
+    EXPECT_TRUE(s.SetBool("12", true));
+    EXPECT_TRUE(s.SetBool("0inhouseInstalled", false));
+    EXPECT_TRUE(s.SetInt("gone", 1));
+    EXPECT_TRUE(s.DeleteKey("gone"));
+  }
+  PrefsStore s;
+  PrefsOpenResult r = s.Open(dir_);
+  ASSERT_EQ(r.status, PrefsOpenStatus::Ok) << r.message;
+  EXPECT_EQ(r.message.find('\n'), std::string::npos);
+  EXPECT_EQ(s.GetString("0"), "1.5 A");
+  EXPECT_EQ(s.GetString("ko"), korean);
+  EXPECT_EQ(s.GetString("zh"), chinese);
+  EXPECT_TRUE(s.HasKey("empty"));
+  EXPECT_EQ(s.GetString("empty", "default"), "");
+  EXPECT_EQ(s.GetString("nul"), std::string("a\0b", 3));
+  EXPECT_EQ(s.GetString("long"), std::string(5000, 'x'));
+  EXPECT_EQ(s.GetInt("min"), INT_MIN);
+  EXPECT_EQ(s.GetInt("max"), INT_MAX);
+  EXPECT_EQ(s.GetInt("2"), 7);
+  EXPECT_EQ(s.GetFloat("5"), -0.1f);
+  EXPECT_EQ(s.GetFloat("big"), 1.234568e7f);
+  EXPECT_TRUE(std::isnan(s.GetFloat("nan")));
+  EXPECT_TRUE(s.GetBool("12"));
+  EXPECT_TRUE(s.HasKey("0inhouseInstalled"));
+  EXPECT_FALSE(s.GetBool("0inhouseInstalled", true));
+
+  // Missing keys and keys of another type give the caller's default.
+  EXPECT_FALSE(s.HasKey("gone"));
+  EXPECT_FALSE(s.HasKey("3"));
+  EXPECT_EQ(s.GetString("3"), "");
+  EXPECT_EQ(s.GetInt("3"), 0);
+  EXPECT_EQ(s.GetFloat("3", 2.5f), 2.5f);
+  EXPECT_FALSE(s.GetBool("3"));
+  EXPECT_EQ(s.GetString("2", "x"), "x");
+  EXPECT_EQ(s.GetFloat("2"), 0.f);
+  EXPECT_EQ(s.GetInt("12", -1), -1);
+  EXPECT_FALSE(s.damaged());
+}
+
+TEST_F(PrefsStoreTest, FileHidesNamesAndValuesAndKeyIsPrivate) {
+  {
+    PrefsStore s;
+    s.Open(dir_);
+    s.SetString("SaveString", "1.5 A%120%7%7%3%");
+    s.SetString("currentGoldKey", "visible?");
+  }
+  std::string bytes = ReadFile(Db());
+  for (const char* secret : {"SaveString", "1.5 A%120", "currentGoldKey", "visible?"})
+    EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+  struct stat st;
+  ASSERT_EQ(::stat((dir_ + "/prefs.key").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_size, 32);
+}
+
+TEST_F(PrefsStoreTest, TransactionsCommitOrLeaveNoTrace) {
+  PrefsStore s;
+  s.Open(dir_);
+  s.SetInt("kept", 1);
+  {
+    PrefsStore::Transaction t(s);
+    s.SetInt("kept", 2);
+    s.SetInt("new", 3);
+    s.DeleteKey("kept");
+    s.SetString("other", "x");
+  }  // no Commit: everything is undone, in memory and on disk
+  EXPECT_EQ(s.GetInt("kept"), 1);
+  EXPECT_FALSE(s.HasKey("new"));
+  EXPECT_FALSE(s.HasKey("other"));
+  {
+    PrefsStore::Transaction outer(s);
+    s.SetInt("a", 1);
+    {
+      PrefsStore::Transaction inner(s);
+      s.SetInt("b", 2);
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(s.inTransaction());
+    EXPECT_TRUE(outer.Commit());
+  }
+  EXPECT_FALSE(s.Commit());  // nothing open
+  s.Close();
+  PrefsStore again;
+  again.Open(dir_);
+  EXPECT_EQ(again.GetInt("kept"), 1);
+  EXPECT_FALSE(again.HasKey("new"));
+  EXPECT_EQ(again.GetInt("a"), 1);
+  EXPECT_EQ(again.GetInt("b"), 2);
+}
+
+TEST_F(PrefsStoreTest, AnotherInstallsFileIsKeptAside) {
+  std::string otherDir = MakeDir();
+  {
+    PrefsStore mine;
+    mine.Open(dir_);
+    PrefsStore theirs;
+    theirs.Open(otherDir);
+    theirs.SetInt("1", 500);
+  }
+  fs::copy_file(otherDir + "/prefs.db", Db(), fs::copy_options::overwrite_existing);
+  std::string original = ReadFile(Db());
+
+  PrefsStore s;
+  PrefsOpenResult r = s.Open(dir_);
+  EXPECT_EQ(r.status, PrefsOpenStatus::DamagedKeptAside);
+  EXPECT_NE(r.message.find("another install"), std::string::npos) << r.message;
+  ASSERT_EQ(Aside(), std::vector<std::string>{r.keptAside});
+  EXPECT_EQ(ReadFile(r.keptAside), original);
+  EXPECT_FALSE(s.HasKey("1"));
+  EXPECT_TRUE(s.SetInt("1", 7));
+  s.Close();
+  EXPECT_EQ(s.Open(dir_).status, PrefsOpenStatus::Ok);
+  EXPECT_EQ(s.GetInt("1"), 7);
+}
+
+TEST_F(PrefsStoreTest, UnreadableFilesAreKeptAsideWithoutCrashing) {
+  std::string full;
+  {
+    PrefsStore s;
+    s.Open(dir_);
+    PrefsStore::Transaction t(s);
+    for (int i = 0; i < 300; ++i) s.SetString(std::to_string(i) + "key", std::string(40, char('a' + i % 26)));
+    t.Commit();
+  }
+  full = ReadFile(Db());
+  ASSERT_GT(full.size(), 8192u);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"text", "this is not a database at all"},
+      {"random bytes", [] {
+         std::mt19937 rng(7);
+         std::string b(8192, '\0');
+         for (char& c : b) c = char(rng());
+         return b;
+       }()},
+      {"header only", full.substr(0, 50)},
+      {"first page only", full.substr(0, 4096)},
+      {"cut in half", full.substr(0, full.size() / 2)},
+      {"last page missing", full.substr(0, full.size() - 4096)},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& a : Aside()) fs::remove(a);
+    WriteFile(Db(), c.bytes);
+    PrefsStore s;
+    PrefsOpenResult r = s.Open(dir_);
+    EXPECT_EQ(r.status, PrefsOpenStatus::DamagedKeptAside) << c.what << ": " << r.message;
+    EXPECT_TRUE(ReadFile(r.keptAside) == c.bytes) << c.what;  // kept byte for byte
+    EXPECT_EQ(s.size(), 0u) << c.what;
+    EXPECT_TRUE(s.SetInt("after", 1)) << c.what;
+    s.Close();
+    EXPECT_EQ(s.Open(dir_).status, PrefsOpenStatus::Ok) << c.what;
+  }
+  // An empty file holds nothing to keep: it simply becomes a new store.
+  for (const std::string& a : Aside()) fs::remove(a);
+  WriteFile(Db(), "");
+  PrefsStore s;
+  EXPECT_EQ(s.Open(dir_).status, PrefsOpenStatus::CreatedNew);
+  EXPECT_TRUE(Aside().empty());
+}
+
+TEST_F(PrefsStoreTest, TamperedValueReadsAsMissingAndRaisesDamaged) {
+  std::string otherDir = MakeDir();
+  enum Kind { kFlippedByte, kValueOfAnotherKey, kValueOfAnotherInstall };
+  for (Kind kind : {kFlippedByte, kValueOfAnotherKey, kValueOfAnotherInstall}) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    std::string idA, idB, vA, vB;
+    {
+      PrefsStore s;
+      s.Open(dir_);
+      s.SetInt("a", 11);
+      idA = Rows(Db()).at(0).first;
+      s.SetInt("b", 22);
+      for (auto& [id, v] : Rows(Db())) (id == idA ? vA : (idB = id, vB)) = v;
+    }
+    std::string forged = vA;
+    if (kind == kFlippedByte) forged[forged.size() / 2] ^= 0x01;
+    if (kind == kValueOfAnotherKey) forged = vB;
+    if (kind == kValueOfAnotherInstall) {
+      PrefsStore theirs;
+      fs::remove_all(otherDir);
+      theirs.Open(otherDir);
+      theirs.SetInt("a", 11);
+      theirs.Close();
+      forged = Rows(otherDir + "/prefs.db").at(0).second;
+    }
+    PutRow(Db(), idA, forged);
+
+    PrefsStore s;
+    PrefsOpenResult r = s.Open(dir_);
+    EXPECT_EQ(r.status, PrefsOpenStatus::Ok) << kind;
+    EXPECT_EQ(r.damagedValues, 1) << kind;
+    EXPECT_EQ(s.GetInt("b"), 22) << kind;
+    EXPECT_FALSE(s.damaged()) << kind;  // only touching the bad value raises it
+    EXPECT_EQ(s.GetInt("a", -1), -1) << kind;
+    EXPECT_TRUE(s.damaged()) << kind;
+    s.ClearDamaged();
+    EXPECT_FALSE(s.HasKey("a")) << kind;
+    EXPECT_TRUE(s.damaged()) << kind;
+
+    // Writing the key again repairs it.
+    s.ClearDamaged();
+    s.SetInt("a", 33);
+    s.Close();
+    r = s.Open(dir_);
+    EXPECT_EQ(r.damagedValues, 0) << kind;
+    EXPECT_EQ(s.GetInt("a"), 33) << kind;
+  }
+}
+
+TEST_F(PrefsStoreTest, UnusableDirectoryKeepsValuesInMemoryOnly) {
+  std::string notADir = dir_ + "/file";
+  WriteFile(notADir, "x");
+  PrefsStore s;
+  PrefsOpenResult r = s.Open(notADir);
+  EXPECT_EQ(r.status, PrefsOpenStatus::Failed);
+  EXPECT_FALSE(r.message.empty());
+  EXPECT_FALSE(s.IsOpen());
+  EXPECT_FALSE(s.SetInt("1", 5));  // not saved, and says so
+  EXPECT_EQ(s.GetInt("1"), 5);
+  PrefsStore::Transaction t(s);
+  EXPECT_FALSE(t.Commit());
+}
+
+TEST_F(PrefsStoreTest, DataDirectoryResolution) {
+  auto env = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    v ? ::setenv(name, v->c_str(), 1) : ::unsetenv(name);
+  };
+  std::optional<std::string> xdg = env("XDG_DATA_HOME"), home = env("HOME");
+
+  ::setenv("XDG_DATA_HOME", (dir_ + "/xdg").c_str(), 1);
+  ::setenv("HOME", (dir_ + "/home").c_str(), 1);
+  EXPECT_EQ(PrefsStore::DefaultDataDir(), dir_ + "/xdg/demon-forge");
+  EXPECT_TRUE(fs::is_directory(dir_ + "/xdg/demon-forge"));
+  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(PrefsStore::DefaultDataDir(), dir_ + "/home/.local/share/demon-forge");
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(PrefsStore::DefaultDataDir(), dir_ + "/home/.local/share/demon-forge");
+  EXPECT_EQ(PrefsStore::DefaultDataDir(dir_ + "/given/"), dir_ + "/given");
+  std::string error;
+  WriteFile(dir_ + "/blocker", "");
+  EXPECT_EQ(PrefsStore::DefaultDataDir(dir_ + "/blocker/sub", &error), "");
+  EXPECT_FALSE(error.empty());
+
+  restore("XDG_DATA_HOME", xdg);
+  restore("HOME", home);
+}
+
+// One save: ~300 keys of the three kinds, all carrying the same generation.
+void SaveGeneration(PrefsStore& s, int gen) {
+  PrefsStore::Transaction t(s);
+  for (int i = 0; i < 100; ++i) {
+    s.SetInt(std::to_string(i) + "int", gen);
+    s.SetFloat(std::to_string(i) + "float", float(gen));
+    s.SetString(std::to_string(i) + "text", "generation " + std::to_string(gen) + std::string(20, '.'));
+  }
+  t.Commit();
+}
+
+// The generation every key of the store carries; -1 if they disagree, 0 if empty.
+int GenerationOf(const PrefsStore& s) {
+  if (s.size() == 0) return 0;
+  int gen = s.GetInt("0int", -1);
+  for (int i = 0; i < 100; ++i) {
+    if (s.GetInt(std::to_string(i) + "int", -1) != gen ||
+        s.GetFloat(std::to_string(i) + "float", -1.f) != float(gen) ||
+        s.GetString(std::to_string(i) + "text") !=
+            "generation " + std::to_string(gen) + std::string(20, '.'))
+      return -1;
+  }
+  return s.size() == 300 ? gen : -1;
+}
+
+TEST_F(PrefsStoreTest, KilledMidSaveLeavesOneWholeSave) {
+  std::mt19937 rng(20261223);
+  std::uniform_int_distribution<int> delayUs(500, 40'000);
+  int last = 0, advanced = 0;
+  for (int round = 0; round < 30; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PrefsStore s;
+      s.Open(dir_);
+      for (int gen = GenerationOf(s) + 1;; ++gen) SaveGeneration(s, gen);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    PrefsStore s;
+    PrefsOpenResult r = s.Open(dir_);
+    ASSERT_TRUE(r.status == PrefsOpenStatus::Ok || r.status == PrefsOpenStatus::CreatedNew)
+        << "round " << round << ": " << r.message;
+    EXPECT_EQ(r.damagedValues, 0);
+    int gen = GenerationOf(s);
+    ASSERT_GE(gen, last) << "round " << round << ": a mixed or lost save";
+    advanced += gen > last;
+    last = gen;
+  }
+  EXPECT_GT(advanced, 10);  // the children really were saving when killed
+}
+
+}  // namespace
+}  // namespace df
