@@ -24,12 +24,14 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -286,15 +288,28 @@ void FillBool(TypeInfo& t);
 void FillString(TypeInfo& t);
 void FillObjectPtr(TypeInfo& t, std::function<GameObject*(const void*)> object,
                    std::function<bool(void*, GameObject*)> assign);
+// A float as the shortest decimal that reads back as the same float, so that
+// 0.1f reads as 0.1 and not 0.10000000149011612.
+double FloatForJson(float v);
 template <class T>
 void FillNumber(TypeInfo& t) {
   t.name = std::is_integral_v<T> ? "int" : "float";
-  t.get = [](const void* p) -> Json { return *static_cast<const T*>(p); };
+  t.get = [](const void* p) -> Json {
+    if constexpr (std::is_same_v<T, float>) return FloatForJson(*static_cast<const T*>(p));
+    else return *static_cast<const T*>(p);
+  };
   t.set = [](void* p, const Json& j, const SetContext&, std::string& err) {
     T v{};
     if constexpr (std::is_integral_v<T>) {
       long long x = 0;
       if (!ArgFromJson(j, x, err)) return false;
+      bool fits;
+      if constexpr (std::is_signed_v<T>)
+        fits = x >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+               x <= static_cast<long long>(std::numeric_limits<T>::max());
+      else
+        fits = x >= 0 && static_cast<unsigned long long>(x) <= std::numeric_limits<T>::max();
+      if (!fits) return err = "integer " + std::to_string(x) + " out of range", false;
       v = static_cast<T>(x);
     } else {
       double x = 0;
@@ -323,6 +338,25 @@ TypeInfo& Registry::TypeOf() {
     t.get = [](const void* p) { return ValueTraits<M>::ToJson(*static_cast<const M*>(p)); };
     t.set = [](void* p, const Json& j, const SetContext&, std::string& err) {
       return ValueTraits<M>::FromJson(j, *static_cast<M*>(p), err);
+    };
+  } else if constexpr (std::is_same_v<M, std::vector<bool>>) {
+    // Packed bits have no address per element: read and written whole only.
+    t.name = "bool array";
+    t.get = [](const void* p) {
+      Json a = Json::array();
+      for (bool x : *static_cast<const M*>(p)) a.push_back(x);
+      return a;
+    };
+    t.set = [](void* p, const Json& j, const SetContext&, std::string& err) {
+      if (!j.is_array()) return err = "expected an array", false;
+      M v(j.size());
+      for (size_t i = 0; i < j.size(); ++i) {
+        bool b = false;
+        if (!detail::ArgFromJson(j[i], b, err)) return err = "[" + std::to_string(i) + "] " + err, false;
+        v[i] = b;
+      }
+      *static_cast<M*>(p) = std::move(v);
+      return true;
     };
   } else if constexpr (detail::IsStdVector<M>::value || detail::IsStdArray<M>::value) {
     using E = typename M::value_type;
@@ -375,8 +409,13 @@ TypeInfo& Registry::TypeOf() {
       };
     }
   } else if constexpr (std::is_class_v<M>) {
-    // A registered struct or component: read as an object of its fields.
+    // A registered struct or component: read as an object of its fields, set field by field.
     TypeInfo* self = &t;
+    if constexpr (!std::is_base_of_v<df::Component, M>) {
+      t.set = [this, self](void* p, const Json& j, const SetContext& c, std::string& err) {
+        return Apply(Node{p, self}, j, c, err);
+      };
+    }
     t.get = [self](const void* p) {
       Json o = Json::object();
       for (const auto& name : self->fieldOrder) {
@@ -397,15 +436,24 @@ class SceneLoader {
  public:
   SceneLoader(Scene& scene, const Registry& registry) : scene_(scene), registry_(registry) {}
   // Builds the objects below `parent`; fields naming scene objects are set
-  // after all objects exist. Throws ContentError naming `file` and the field.
+  // after all objects of this call exist. Throws ContentError naming `file`
+  // and the field; the objects of a failed call are destroyed unawoken.
   std::vector<GameObject*> Load(const Json& objects, const std::string& file, GameObject* parent = nullptr);
+
+  // When several files make one scene and refer to each other's objects: set
+  // holdReferences, Load every file, then ResolveReferences() (before the
+  // scene's EndBuild), which sets every held reference or throws ContentError.
+  bool holdReferences = false;
+  void ResolveReferences();
 
  private:
   GameObject* Build(const Json& node, const std::string& file, const std::string& where, GameObject* parent);
   struct Deferred {
     Node node;
     Json fields;
+    std::string file;
     std::string where;
+    ObjectHandle owner;  // the object of the component, to skip it if it is gone
   };
   Scene& scene_;
   const Registry& registry_;

@@ -1,0 +1,113 @@
+// main.cpp — command line, then either the window loop or the headless loop.
+//
+//   demon-forge [--data-dir DIR] [--lang ko|zh] [--seed N]            the window
+//   demon-forge --headless [--script FILE] [...]                      automation
+//
+// Bad content stops the program with one line and exit code 2 before any save
+// is touched; a bad command line gets a usage line and exit code 2.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "engine/content_error.h"
+#include "engine/prefs_store.h"
+#include "game/automation.h"
+#include "app/window_loop.h"
+
+namespace {
+
+void Usage(FILE* to) {
+  std::fprintf(to,
+               "usage: demon-forge [--headless] [--script FILE] [--data-dir DIR] [--lang ko|zh] [--seed N]\n"
+               "  --headless      no window: read commands (one a line) from the script or standard input\n"
+               "  --script FILE   commands to run in headless mode\n"
+               "  --data-dir DIR  where saves live (default $XDG_DATA_HOME/demon-forge)\n"
+               "  --lang ko|zh    text set, overriding the system language\n"
+               "  --seed N        random seed (headless runs default to 1)\n");
+}
+
+int RunHeadless(df::GameOptions options, const std::string& script) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (!script.empty()) {
+    file.open(script);
+    if (!file) {
+      std::fprintf(stderr, "error: cannot read script %s\n", script.c_str());
+      return 2;
+    }
+    in = &file;
+  }
+  df::GameHost host(std::move(options));
+  df::Automation automation;
+  std::string line;
+  while (!host.quit && std::getline(*in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::cout << automation.Execute(host, line) << '\n' << std::flush;
+  }
+  if (!host.quit) host.game().Quit();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  df::GameOptions options;
+  bool headless = false;
+  std::string script;
+  bool seedGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "error: %s needs a value\n", what);
+        Usage(stderr);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") headless = true;
+    else if (a == "--script") script = value("--script");
+    else if (a == "--data-dir") options.dataDir = value("--data-dir");
+    else if (a == "--lang") {
+      options.language = value("--lang");
+      if (options.language != "ko" && options.language != "zh") {
+        std::fprintf(stderr, "error: --lang takes ko or zh\n");
+        return 2;
+      }
+    } else if (a == "--seed") {
+      const std::string s = value("--seed");
+      char* end = nullptr;
+      options.seed = std::strtoull(s.c_str(), &end, 10);
+      if (!end || *end || s.empty()) {
+        std::fprintf(stderr, "error: --seed takes a whole number\n");
+        return 2;
+      }
+      seedGiven = true;
+    } else if (a == "--help" || a == "-h") {
+      Usage(stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "error: unknown argument %s\n", a.c_str());
+      Usage(stderr);
+      return 2;
+    }
+  }
+  if (!script.empty()) headless = true;
+  options.headless = headless;
+  if (headless && !seedGiven) options.seed = 1;  // reproducible runs
+  try {
+    std::string why;
+    options.dataDir = df::PrefsStore::DefaultDataDir(options.dataDir, &why);
+    if (options.dataDir.empty()) {
+      std::fprintf(stderr, "error: no data directory: %s\n", why.c_str());
+      return 2;
+    }
+    if (headless) return RunHeadless(std::move(options), script);
+    return df::RunWindow(std::move(options));
+  } catch (const df::ContentError& e) {
+    std::fprintf(stderr, "content error: %s\n", e.what());
+    return 2;
+  }
+}

@@ -1,0 +1,72 @@
+// content_reader.cpp — file loading and typed field reads.
+#include "content/content_reader.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace df {
+
+nlohmann::json ContentReader::LoadFile(const std::string& assetsDir, const std::string& relPath) {
+  std::ifstream in(assetsDir + "/" + relPath, std::ios::binary);
+  if (!in) throw ContentError(relPath, "", "file is missing or unreadable");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return nlohmann::json::parse(ss.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ContentError(relPath, "", std::string("bad JSON at byte ") + std::to_string(e.byte));
+  }
+}
+
+ContentReader ContentReader::Field(const std::string& key) const {
+  const std::string p = path_.empty() ? key : path_ + "." + key;
+  if (!node_->is_object()) Fail("expected an object");
+  auto it = node_->find(key);
+  if (it == node_->end()) throw ContentError(file_, p, "missing field");
+  return ContentReader(*it, file_, p);
+}
+
+ContentReader ContentReader::At(size_t index) const {
+  if (!node_->is_array()) Fail("expected an array");
+  const std::string p = path_ + "[" + std::to_string(index) + "]";
+  if (index >= node_->size()) throw ContentError(file_, p, "missing element");
+  return ContentReader((*node_)[index], file_, p);
+}
+
+size_t ContentReader::ArraySize(size_t expected) const {
+  if (!node_->is_array()) Fail("expected an array");
+  if (expected && node_->size() != expected)
+    Fail("expected " + std::to_string(expected) + " elements, found " + std::to_string(node_->size()));
+  return node_->size();
+}
+
+std::vector<std::string> ContentReader::Keys() const {
+  if (!node_->is_object()) Fail("expected an object");
+  std::vector<std::string> out;
+  for (auto it = node_->begin(); it != node_->end(); ++it) out.push_back(it.key());
+  return out;
+}
+
+int ContentReader::Int() const {
+  if (!node_->is_number_integer()) Fail("expected a whole number");
+  return node_->get<int>();
+}
+float ContentReader::Float() const {
+  if (!node_->is_number()) Fail("expected a number");
+  return node_->get<float>();
+}
+bool ContentReader::Bool() const {
+  if (!node_->is_boolean()) Fail("expected true or false");
+  return node_->get<bool>();
+}
+std::string ContentReader::String() const {
+  if (!node_->is_string()) Fail("expected a text");
+  return node_->get<std::string>();
+}
+Money ContentReader::Amount() const {
+  if (node_->is_number()) return Money(node_->get<double>());
+  if (node_->is_string()) return Money::Parse(node_->get<std::string>());
+  Fail("expected an amount (a number or a text such as \"1.5 A\")");
+}
+
+}  // namespace df

@@ -1,0 +1,38 @@
+// prefabs.h — templates that get copied: scene-object trees described in JSON.
+//
+// A prefab file (assets/scene/prefabs/NAME.json) holds one object node in the
+// scene format of SceneLoader. Instantiate builds a fresh copy; components
+// find their references by name in their creation hook, as in a scene.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+
+namespace df {
+
+class Scene;
+class GameObject;
+
+class PrefabLibrary {
+ public:
+  // Loads every *.json below dir (name = file stem); throws ContentError.
+  void LoadDirectory(const std::string& dir, const std::string& relForErrors);
+  void Add(const std::string& name, nlohmann::json node) { prefabs_[name] = std::move(node); }
+  bool Has(std::string_view name) const { return prefabs_.find(name) != prefabs_.end(); }
+  const nlohmann::json* Find(std::string_view name) const;
+
+  // A new active copy under parent (a root when null), at a world position.
+  // Throws ContentError for an unknown prefab or a bad description.
+  GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent = nullptr) const;
+  GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent, Vec2 worldPosition) const;
+
+ private:
+  std::map<std::string, nlohmann::json, std::less<>> prefabs_;
+};
+
+}  // namespace df

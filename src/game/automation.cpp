@@ -1,0 +1,136 @@
+// automation.cpp — the command table, the host, and the line protocol.
+#include "game/automation.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/content_error.h"
+#include "game/subsystems.h"
+
+namespace df {
+
+GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
+  game_ = std::make_unique<Game>(options_);
+}
+
+GameHost::~GameHost() = default;
+
+void GameHost::Relaunch() {
+  game_->Quit();
+  game_.reset();
+  game_ = std::make_unique<Game>(options_);
+}
+
+int CommandArgs::Int(size_t i) const {
+  if (i >= words.size()) throw CommandError("missing argument " + std::to_string(i + 1));
+  int v = 0;
+  const std::string& s = words[i];
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw CommandError("not a whole number: " + s);
+  return v;
+}
+
+float CommandArgs::Float(size_t i) const {
+  if (i >= words.size()) throw CommandError("missing argument " + std::to_string(i + 1));
+  float v = 0;
+  const std::string& s = words[i];
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw CommandError("not a number: " + s);
+  return v;
+}
+
+void CommandArgs::Expect(size_t min, size_t max, const std::string& usage) const {
+  if (words.size() < min || words.size() > max) throw CommandError("usage: " + usage);
+}
+
+std::vector<std::string> Automation::Split(const std::string& text) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i >= text.size()) break;
+    std::string w;
+    if (text[i] == '"') {
+      const size_t close = text.find('"', i + 1);
+      const size_t end = close == std::string::npos ? text.size() : close + 1;
+      w = text.substr(i, end - i);
+      i = end;
+    } else {
+      const size_t end = text.find_first_of(" \t", i);
+      w = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+      i = end == std::string::npos ? text.size() : end;
+    }
+    out.push_back(std::move(w));
+  }
+  return out;
+}
+
+Json ArgumentValue(const std::string& text) {
+  try {
+    return Json::parse(text);
+  } catch (...) {
+    return Json(text);
+  }
+}
+
+void RunFrames(Game& game, int frames) {
+  for (int i = 0; i < frames && !game.quitRequested(); ++i) game.Frame(1.f / 60.f);
+}
+
+Automation::Automation() {
+  CommandsCore(*this);
+  CommandsBoard(*this);
+  CommandsBattle(*this);
+  CommandsShop(*this);
+  CommandsPersistence(*this);
+  CommandsProgression(*this);
+  CommandsUi(*this);
+  CommandsServices(*this);
+  Add("help", "help", [this](GameHost&, const CommandArgs&) { return Json{{"commands", Usage()}}; });
+}
+
+void Automation::Add(const std::string& name, const std::string& usage, Handler handler) {
+  commands_[name] = {usage, std::move(handler)};
+}
+
+std::vector<std::string> Automation::Usage() const {
+  std::vector<std::string> out;
+  for (auto& [name, e] : commands_) out.push_back(e.usage);
+  return out;
+}
+
+std::string Automation::Execute(GameHost& host, const std::string& rawLine) {
+  std::string line = rawLine;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.pop_back();
+  Json answer;
+  try {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) throw CommandError("empty command");
+    const size_t end = line.find_first_of(" \t", start);
+    const std::string name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    CommandArgs args;
+    if (end != std::string::npos) {
+      const size_t restStart = line.find_first_not_of(" \t", end);
+      if (restStart != std::string::npos) args.rest = line.substr(restStart);
+    }
+    args.words = Split(args.rest);
+    auto it = commands_.find(name);
+    if (it == commands_.end()) throw CommandError("unknown command '" + name + "' (try help)");
+    Json result = it->second.handler(host, args);
+    answer = Json{{"ok", true}};
+    if (result.is_object()) {
+      for (auto r = result.begin(); r != result.end(); ++r) answer[r.key()] = r.value();
+    } else if (!result.is_null()) {
+      answer["value"] = result;
+    }
+  } catch (const CommandError& e) {
+    answer = Json{{"ok", false}, {"error", e.what()}};
+  } catch (const ContentError& e) {
+    answer = Json{{"ok", false}, {"error", std::string("content: ") + e.what()}};
+  } catch (const std::exception& e) {
+    answer = Json{{"ok", false}, {"error", e.what()}};
+  }
+  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace df

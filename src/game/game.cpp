@@ -1,0 +1,113 @@
+// game.cpp — boot order: registry, content, scene.
+//
+// Scene files are listed in assets/scene/main.json and built inside one
+// build bracket, so that every manager can find every other by name in its
+// creation hook whichever file it came from.
+#include "game/game.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "content/content_reader.h"
+#include "content/core_content.h"
+#include "engine/clock.h"
+#include "engine/engine_types.h"
+#include "engine/picture.h"
+#include "engine/prefabs.h"
+#include "engine/registry.h"
+#include "game/subsystems.h"
+
+namespace df {
+
+namespace {
+struct Hooks {
+  void (*expose)(Registry&);
+  void (*load)(Context&);
+};
+constexpr Hooks kSubsystems[] = {
+    {ExposeCore, LoadCore},           {ExposeBoard, LoadBoard},
+    {ExposeBattle, LoadBattle},       {ExposeShop, LoadShop},
+    {ExposePersistence, LoadPersistence}, {ExposeProgression, LoadProgression},
+    {ExposeUi, LoadUi},               {ExposeServices, LoadServices},
+};
+}  // namespace
+
+std::string Game::FindAssetsDir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+      if (fs::exists(p / "assets" / "content" / "items.json")) return (p / "assets").string();
+  }
+  return std::string(DF_SOURCE_DIR) + "/assets";
+}
+
+Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_unique<Context>()) {
+  Context& c = *ctx_;
+  c.headless = options_.headless;
+  c.dataDir = options_.dataDir;
+  c.assetsDir = options_.assetsDir.empty() ? FindAssetsDir() : options_.assetsDir;
+  c.language = options_.language;
+  c.random.Seed(options_.seed ? options_.seed
+                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  if (options_.clock) c.SetClock(options_.clock);
+  else c.SetClock(std::make_shared<SystemClock>());
+  if (!c.dataDir.empty()) std::filesystem::create_directories(c.dataDir);
+
+  ExposeEngine(c.registry());
+  for (const Hooks& h : kSubsystems) h.expose(c.registry());
+
+  LoadCoreContent(c.Get<CoreContent>(), c.assetsDir);
+  c.Get<PictureLibrary>().LoadDirectory(c.assetsDir + "/art");
+  c.Get<PrefabLibrary>().LoadDirectory(c.assetsDir + "/scene/prefabs", "scene/prefabs");
+  for (const Hooks& h : kSubsystems) h.load(c);
+
+  scene_ = std::make_unique<Scene>(c);
+  BuildScene();
+}
+
+Game::~Game() {
+  scene_.reset();
+  ctx_.reset();
+}
+
+void Game::BuildScene() {
+  const std::string mainFile = "scene/main.json";
+  const nlohmann::json main = ContentReader::LoadFile(ctx_->assetsDir, mainFile);
+  ContentReader files = ContentReader(main, mainFile).Field("files");
+  const size_t n = files.ArraySize();
+  SceneLoader loader(*scene_, ctx_->registry());
+  scene_->BeginBuild();
+  try {
+    for (size_t i = 0; i < n; ++i) {
+      const std::string rel = files.At(i).String();
+      loader.Load(ContentReader::LoadFile(ctx_->assetsDir, rel), rel);
+    }
+  } catch (...) {
+    scene_->EndBuild();
+    throw;
+  }
+  scene_->EndBuild();
+}
+
+void Game::Frame(float realStep) {
+  ctx_->time.Advance(realStep);
+  scene_->Tick();
+}
+
+void Game::ReloadScene() {
+  scene_->Clear();
+  BuildScene();
+}
+
+void Game::Pause(bool paused) { scene_->NotifyPause(paused); }
+
+void Game::Quit() {
+  if (quitDone_) return;
+  quitDone_ = true;
+  quitRequested_ = true;
+  scene_->NotifyQuit();
+}
+
+}  // namespace df

@@ -1,0 +1,12 @@
+// subsystem.cpp — how the services folder joins the game: its registrations,
+// its content and its automation commands.
+#include "game/automation.h"
+#include "game/subsystems.h"
+
+namespace df {
+
+void ExposeServices(Registry& /*r*/) {}
+void LoadServices(Context& /*ctx*/) {}
+void CommandsServices(Automation& /*a*/) {}
+
+}  // namespace df
