@@ -38,7 +38,16 @@ void Component::SetEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
-uint32_t Component::StartCoroutine(Routine routine) { return scene().routines().Start(this, std::move(routine)); }
+uint32_t Component::StartCoroutine(Routine routine) {
+  // Deactivation is what stops routines, so one started on an inactive object
+  // would run unseen and never be stopped; refuse it, as the game expects.
+  if (!object_) return 0;
+  if (!object_->activeInHierarchy()) {
+    ctx().Log("StartCoroutine refused: " + object_->name + " is inactive");
+    return 0;
+  }
+  return scene().routines().Start(this, std::move(routine));
+}
 void Component::StopCoroutine(uint32_t id) { scene().routines().Stop(id); }
 void Component::StopAllCoroutines() { scene().routines().StopAll(this); }
 
@@ -77,13 +86,16 @@ void GameObject::RefreshActive(bool parentActive) {
     return;
   }
   activeInHierarchy_ = now;
-  if (!now) {
-    for (auto& c : components_) scene_->Deactivate(c.get());
-    for (auto& ch : children_) ch->RefreshActive(false);
-  } else {
-    for (auto& c : components_) scene_->Activate(c.get());
-    for (auto& ch : children_) ch->RefreshActive(true);
+  // A hook may flip this object again (an Awake that switches its own object
+  // off, an OnDisable that switches it back on); the inner refresh has then
+  // done the work, and going on would wake children below an inactive parent.
+  // Index loops: hooks may add components or children.
+  for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
+    Component* c = components_[i].get();
+    if (now) scene_->Activate(c);
+    else scene_->Deactivate(c);
   }
+  for (size_t i = 0; i < children_.size() && activeInHierarchy_ == now; ++i) children_[i]->RefreshActive(now);
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -284,11 +296,14 @@ void Scene::Deactivate(Component* c) {
 void Scene::BeginBuild() { ++building_; }
 
 void Scene::EndBuild() {
+  if (building_ == 0) return;  // unmatched: never let the count go below zero
   if (--building_ > 0) return;
   // Awake may create more objects; those wake at once (building is over).
-  std::vector<Component*> list;
-  list.swap(pendingAwake_);
-  for (Component* c : list) {
+  // Taken one at a time from the list itself, so that a component freed by an
+  // earlier Awake (RemoveComponent drops it from the list) is never touched.
+  while (!pendingAwake_.empty()) {
+    Component* c = pendingAwake_.front();
+    pendingAwake_.erase(pendingAwake_.begin());
     if (!c->object_ || !c->object_->activeInHierarchy()) continue;
     Activate(c);
   }
@@ -299,7 +314,7 @@ void Scene::Destroy(GameObject* o) {
   o->destroyed_ = true;
   // Gone from lookups and updates at once; memory goes at the end of the frame.
   o->RefreshActive(false);
-  pendingDestroy_.push_back(o);
+  pendingDestroy_.push_back(o->handle());
 }
 
 void Scene::DontDestroyOnLoad(GameObject* root) {
@@ -308,8 +323,9 @@ void Scene::DontDestroyOnLoad(GameObject* root) {
 }
 
 void Scene::Clear() {
-  for (auto& r : roots_)
-    if (!r->dontDestroyOnLoad_) Destroy(r.get());
+  // By index: an OnDisable may create objects while we go.
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (!roots_[i]->dontDestroyOnLoad_) Destroy(roots_[i].get());
   FlushDestroyed();
 }
 
@@ -324,16 +340,12 @@ void Scene::DestroyNow(GameObject* o) {
 }
 
 void Scene::FlushDestroyed() {
-  while (!pendingDestroy_.empty()) {
-    std::vector<GameObject*> list;
-    list.swap(pendingDestroy_);
-    // An object may be below another doomed one; destroy outermost first by
-    // checking that the object is still reachable through a live handle.
-    std::vector<ObjectHandle> handles;
-    for (GameObject* o : list) handles.push_back(o->handle());
-    for (auto& h : handles)
-      if (GameObject* o = h.Get()) DestroyNow(o);
-  }
+  // An object may be below another doomed one, or be destroyed by an
+  // OnDestroy of this very flush; a handle tells when it is already gone.
+  // Walked by index (the list may grow meanwhile): nothing is allocated per frame.
+  for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+    if (GameObject* o = pendingDestroy_[i].Get()) DestroyNow(o);
+  pendingDestroy_.clear();
   if (componentsDirty_) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     componentsDirty_ = false;

@@ -86,7 +86,9 @@ class Component {
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
 
-  // Routines (C++20 coroutines) owned by this component.
+  // Routines (C++20 coroutines) owned by this component. Starting one on an
+  // inactive object does nothing and returns 0 (it could never be stopped by
+  // deactivation); 0 is never the id of a running routine.
   uint32_t StartCoroutine(Routine routine);
   void StopCoroutine(uint32_t id);
   void StopAllCoroutines();
@@ -293,7 +295,7 @@ class Scene {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<Component*> components_;
-  std::vector<GameObject*> pendingDestroy_;
+  std::vector<ObjectHandle> pendingDestroy_;  // handles: a doomed object may go with its parent first
   std::vector<Component*> pendingAwake_;
   int building_ = 0;
   bool componentsDirty_ = false;
