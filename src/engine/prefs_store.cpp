@@ -748,13 +748,13 @@ bool PrefsStore::Begin() {
     lastError_ = "the store is not open";
     return false;
   }
-  if (depth_ == 0) {
-    if (!Exec("BEGIN IMMEDIATE")) return false;
-    txnFailed_ = false;
+  if (depth_++ == 0) {
     undo_.clear();
+    // A transaction that could not start still counts as open, failed: the
+    // writes that follow are refused rather than committed one by one.
+    txnFailed_ = !Exec("BEGIN IMMEDIATE");
   }
-  ++depth_;
-  return true;
+  return !txnFailed_;
 }
 
 bool PrefsStore::Commit() {
@@ -777,10 +777,10 @@ bool PrefsStore::Commit() {
 
 void PrefsStore::Rollback() {
   if (depth_ == 0) return;
-  depth_ = 0;
   if (db_ && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
   RestoreUndo();
-  txnFailed_ = false;
+  // An inner rollback sinks the outer levels too: they stay open, failed.
+  txnFailed_ = --depth_ > 0;
 }
 
 }  // namespace df

@@ -88,7 +88,11 @@ class PrefsStore {
   size_t size() const { return values_.size(); }  // readable keys
 
   // Nested Begin/Commit pairs count; only the outermost Commit writes.
-  // Rollback abandons the whole transaction at once, memory included.
+  // Rollback undoes the whole transaction at once, memory included; outer
+  // levels then stay open but failed. On an
+  // open store every Begin() needs its Commit() or Rollback(), even when it
+  // returned false (the transaction is then open but failed: writes are
+  // refused and Commit reports false). Transaction does the pairing.
   bool Begin();
   bool Commit();  // false (and everything rolled back) when the write failed
   void Rollback();
@@ -144,7 +148,7 @@ class PrefsStore {
 // Begin() on construction; rolls back on destruction unless Commit() ran.
 class PrefsStore::Transaction {
  public:
-  explicit Transaction(PrefsStore& store) : store_(store), open_(store.Begin()) {}
+  explicit Transaction(PrefsStore& store) : store_(store) { store.Begin(); }
   ~Transaction() {
     if (open_) store_.Rollback();
   }
@@ -158,7 +162,7 @@ class PrefsStore::Transaction {
 
  private:
   PrefsStore& store_;
-  bool open_;  // Begin() succeeded and neither Commit nor Rollback ran yet
+  bool open_ = true;  // neither Commit nor Rollback ran yet
 };
 
 }  // namespace df

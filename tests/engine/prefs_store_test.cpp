@@ -222,6 +222,14 @@ TEST_F(PrefsStoreTest, TransactionsCommitOrLeaveNoTrace) {
     EXPECT_TRUE(s.inTransaction());
     EXPECT_TRUE(outer.Commit());
   }
+  {
+    PrefsStore::Transaction outer(s);
+    s.SetInt("c", 1);
+    { PrefsStore::Transaction inner(s); }  // dropped: the whole save is off
+    EXPECT_FALSE(s.SetInt("d", 1));       // and nothing slips through alone
+    EXPECT_FALSE(outer.Commit());
+  }
+  EXPECT_FALSE(s.HasKey("c"));
   EXPECT_FALSE(s.Commit());  // nothing open
   s.Close();
   PrefsStore again;
@@ -230,6 +238,29 @@ TEST_F(PrefsStoreTest, TransactionsCommitOrLeaveNoTrace) {
   EXPECT_FALSE(again.HasKey("new"));
   EXPECT_EQ(again.GetInt("a"), 1);
   EXPECT_EQ(again.GetInt("b"), 2);
+  EXPECT_FALSE(again.HasKey("c"));
+  EXPECT_FALSE(again.HasKey("d"));
+}
+
+TEST_F(PrefsStoreTest, SaveThatCannotStartWritesNothing) {
+  PrefsStore s;
+  s.Open(dir_);
+  s.SetInt("1", 1);
+  sqlite3* other = nullptr;  // another process holding the write lock
+  sqlite3_open(Db().c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    PrefsStore::Transaction t(s);  // times out waiting for the lock
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // The lock is free now, yet these must not be committed one by one.
+    EXPECT_FALSE(s.SetInt("1", 2));
+    EXPECT_FALSE(s.SetInt("2", 2));
+    EXPECT_FALSE(t.Commit());
+  }
+  EXPECT_EQ(s.GetInt("1"), 1);
+  EXPECT_FALSE(s.HasKey("2"));
+  EXPECT_TRUE(s.SetInt("2", 2));  // and the store works again afterwards
 }
 
 TEST_F(PrefsStoreTest, AnotherInstallsFileIsKeptAside) {
