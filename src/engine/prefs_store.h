@@ -69,8 +69,9 @@ class PrefsStore {
   bool IsOpen() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }  // of prefs.db, once opened
 
-  // Setters return false when the value could not be written to the file (it
-  // is still kept in memory for this run); lastError() says why.
+  // Setters return false when the value could not be written to the file;
+  // lastError() says why. Memory follows the file: a refused write changes
+  // nothing. Only a store that failed to open keeps values in memory alone.
   bool SetString(const std::string& key, std::string_view value);
   bool SetInt(const std::string& key, int value);
   bool SetFloat(const std::string& key, float value);
@@ -89,10 +90,10 @@ class PrefsStore {
 
   // Nested Begin/Commit pairs count; only the outermost Commit writes.
   // Rollback undoes the whole transaction at once, memory included; outer
-  // levels then stay open but failed. On an
-  // open store every Begin() needs its Commit() or Rollback(), even when it
-  // returned false (the transaction is then open but failed: writes are
-  // refused and Commit reports false). Transaction does the pairing.
+  // levels then stay open but failed. On an open store every Begin() needs
+  // its Commit() or Rollback(), even when it returned false (the transaction
+  // is then open but failed: writes are refused and Commit reports false).
+  // Transaction does the pairing.
   bool Begin();
   bool Commit();  // false (and everything rolled back) when the write failed
   void Rollback();
