@@ -1,0 +1,156 @@
+// The headless command protocol and the start-up refusal of bad content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content_error.h"
+#include "game/automation.h"
+
+namespace df {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("df_test_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+class AutomationFixture : public ::testing::Test {
+ protected:
+  AutomationFixture() : dir(TempDir("automation")), host(Options()) {}
+  GameOptions Options() {
+    GameOptions o;
+    o.dataDir = dir.string();
+    o.seed = 1;
+    return o;
+  }
+  Json Run(const std::string& line) { return Json::parse(automation.Execute(host, line)); }
+  fs::path dir;
+  GameHost host;
+  Automation automation;
+};
+
+TEST_F(AutomationFixture, AnswersEveryLineWithOneJsonObject) {
+  struct Case {
+    const char* line;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"get DataManager.currentGold", true}, {"get DataManager.upgradeLevel[3]", true},
+      {"get Time.timeScale", true},          {"frames 3", true},
+      {"", false},                           {"nonsense", false},
+      {"get", false},                        {"get DataManager.nope", false},
+      {"get DataManager.upgradeLevel[7]", false}, {"get DataManager.upgradeLevel[x]", false},
+      {"frames -1", false},                  {"frames many", false},
+      {"call ItemInfoManager.CalculateItemInfo 1", false},
+      {"call ItemInfoManager.CalculateItemInfo one 2", false},
+      {"money frobnicate 1 2", false},       {"money text 1@x", false},
+      {"press NoSuchButton", false},         {"set DataManager.currentGem \"lots\"", false},
+  };
+  for (const Case& c : cases) {
+    const std::string out = automation.Execute(host, c.line);
+    EXPECT_EQ(out.find('\n'), std::string::npos) << c.line;
+    const Json j = Json::parse(out);
+    EXPECT_EQ(j["ok"].get<bool>(), c.ok) << c.line << " -> " << out;
+    if (!c.ok) {
+      EXPECT_TRUE(j["error"].is_string()) << c.line;
+    }
+  }
+}
+
+TEST_F(AutomationFixture, GetSetAndCallReachTheRecordAndTheCatalog) {
+  EXPECT_EQ(Run("set DataManager.upgradeLevel[3] 5")["value"], 5);
+  EXPECT_EQ(Run("get DataManager.upgradeLevel")["value"], Json::parse("[0,0,0,5,0,0,0]"));
+  EXPECT_EQ(Run("set DataManager.currentGold 1.5@1")["value"]["text"], "1.5 A");
+  EXPECT_EQ(Run("set DataManager.currentGold \"12.3 AB\"")["value"]["unit"], 28);
+  const Json shield = Run("call ItemInfoManager.CalculateItemInfo 3 5");
+  EXPECT_EQ(shield["value"]["value"], 0.0);
+  EXPECT_EQ(Run("get ItemInfoManager.weapons[0].sprite")["value"], "weapon_00");
+  EXPECT_NEAR(Run("get DataManager.bgmVolumeScale")["value"].get<double>(), 0.7, 1e-6);
+}
+
+TEST_F(AutomationFixture, MoneyCommandsFollowTheAmountRules) {
+  EXPECT_EQ(Run("money text 999.6")["text"], "1000");
+  EXPECT_EQ(Run("money text 1234567 0.###")["text"], "1.235 B");
+  EXPECT_EQ(Run("money text 2@27 0.##")["text"], "2 AA");
+  EXPECT_EQ(Run("money sub 1@1 2@1")["value"]["text"], "-1.0 A");
+  const Json cmp = Run("money cmp 1@1 999");
+  EXPECT_TRUE(cmp["gt"].get<bool>());
+  EXPECT_FALSE(cmp["eq"].get<bool>());
+  EXPECT_TRUE(cmp["ne"].get<bool>());
+  EXPECT_EQ(Run("money unit 27")["value"], "AA");
+  EXPECT_EQ(Run("money units AAA")["value"], 703);
+  EXPECT_EQ(Run("money int32 3e9")["valid"], false);
+  const Json i = Run("money int32 1234.9");
+  EXPECT_EQ(i["valid"], true);
+  EXPECT_EQ(i["value"], 1234);
+  EXPECT_EQ(Run("money text \"abc\"")["text"], "0");
+}
+
+TEST_F(AutomationFixture, WaitRunsFramesOnTheVirtualClock) {
+  Run("wait 0.5");
+  EXPECT_EQ(host.game().ctx().time.frameCount, 30);
+  Run("call SaveAndLoad.TimeScaleStopController");
+  Run("wait 1");
+  EXPECT_EQ(Run("get Time.timeScale")["value"], 0.0);
+}
+
+TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
+  const fs::path src = fs::path(DF_SOURCE_DIR) / "assets";
+  struct Case {
+    const char* file;
+    std::string contents;
+    std::string expect;
+  };
+  std::string items;
+  {
+    std::ifstream in(src / "content/items.json");
+    items.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  Json good = Json::parse(items);
+  Json wrongType = good;
+  wrongType["weapons"][3]["abilityAmount"] = true;
+  Json missing = good;
+  missing["shields"][7].erase("sprite");
+  Json shortList = good;
+  shortList["portions"].erase(shortList["portions"].begin());
+  const Case cases[] = {
+      {"content/items.json", "{ not json", "content/items.json: bad JSON"},
+      {"content/items.json", wrongType.dump(), "content/items.json: weapons[3].abilityAmount: expected an amount"},
+      {"content/items.json", missing.dump(), "content/items.json: shields[7].sprite: missing field"},
+      {"content/items.json", shortList.dump(), "content/items.json: portions: expected 32 elements, found 31"},
+      {"content/settings.json", "", "content/settings.json: bad JSON"},
+  };
+  for (const Case& c : cases) {
+    const fs::path assets = TempDir("assets");
+    fs::copy(src, assets, fs::copy_options::recursive);
+    { std::ofstream(assets / c.file) << c.contents; }
+    const fs::path data = TempDir("data");
+    GameOptions o;
+    o.assetsDir = assets.string();
+    o.dataDir = data.string();
+    try {
+      Game g(o);
+      ADD_FAILURE() << "accepted " << c.expect;
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.expect, 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(fs::is_empty(data)) << "a refused start must not write saves";
+    fs::remove(assets / c.file);
+    try {
+      Game g(o);
+      ADD_FAILURE() << "accepted a missing file";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos) << e.what();
+    }
+    fs::remove_all(assets);
+    fs::remove_all(data);
+  }
+}
+
+}  // namespace
+}  // namespace df
