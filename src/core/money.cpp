@@ -1,0 +1,274 @@
+// Money's text side: the custom-pattern number formatter, unit letters in
+// both directions, parsing of stored amounts, and the integer conversions.
+// Parsing works on string_views and never allocates; only the functions that
+// return text build a std::string (short amounts fit its inline buffer).
+#include "core/money.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <system_error>
+#include <utility>
+
+namespace df {
+
+namespace {
+
+constexpr int kSignificantDigits = 15; // digits a shown number is rounded from
+
+struct NumberPattern {
+    int intMin = 0;   // mandatory integer digits
+    int fracMin = 0;  // mandatory fraction digits
+    int fracMax = 0;  // fraction digits shown at most
+};
+
+NumberPattern ReadPattern(std::string_view format) {
+    NumberPattern p;
+    bool afterPoint = false;
+    bool seenZero = false;
+    bool anyPlaceholder = false;
+    for (char c : format) {
+        if (c == '.') {
+            afterPoint = true; // a second point is ignored
+            continue;
+        }
+        if (c != '0' && c != '#') continue;
+        anyPlaceholder = true;
+        if (!afterPoint) {
+            // Digits are mandatory from the first '0' to the point.
+            if (c == '0') seenZero = true;
+            if (seenZero) ++p.intMin;
+        } else {
+            ++p.fracMax;
+            if (c == '0') p.fracMin = p.fracMax;
+        }
+    }
+    if (!anyPlaceholder) p.intMin = 1;
+    return p;
+}
+
+void AppendNumber(std::string& out, double number, const NumberPattern& p) {
+    if (std::isnan(number)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(number)) {
+        out += number < 0 ? "-Infinity" : "Infinity";
+        return;
+    }
+    const bool negative = number < 0;
+    const double magnitude = std::fabs(number);
+
+    // digits[0] is a spare leading zero that absorbs a rounding carry; the
+    // integer part is digits[0 .. point), positions past the end are zeros.
+    constexpr int kDigits = kSignificantDigits + 1;
+    char digits[kDigits];
+    int point = 1;
+    digits[0] = '0';
+    if (magnitude == 0) {
+        for (int i = 1; i < kDigits; ++i) digits[i] = '0';
+    } else {
+        char buf[32];
+        const auto res = std::to_chars(buf, buf + sizeof buf, magnitude,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+        // buf: d.dddddddddddddde±XX
+        digits[1] = buf[0];
+        for (int i = 1; i < kSignificantDigits; ++i) digits[i + 1] = buf[i + 1];
+        const char* e = buf + kSignificantDigits + 1; // the 'e'
+        const bool expNegative = e[1] == '-';
+        int exponent = 0;
+        std::from_chars(e + 2, res.ptr, exponent);
+        if (expNegative) exponent = -exponent;
+        point = exponent + 2;
+    }
+
+    const int keep = point + p.fracMax; // digits kept, counted from digits[0]
+    if (keep < 0) {
+        for (char& d : digits) d = '0';
+    } else if (keep < kDigits) {
+        if (digits[keep] >= '5') {
+            int i = keep - 1;
+            while (digits[i] == '9') digits[i--] = '0';
+            ++digits[i]; // i >= 0: the spare zero stops the carry
+        }
+        for (int i = keep; i < kDigits; ++i) digits[i] = '0';
+    }
+    auto digitAt = [&](int i) { return i >= 0 && i < kDigits ? digits[i] : '0'; };
+
+    int first = 0; // first non-zero integer digit
+    while (first < point && digitAt(first) == '0') ++first;
+    const int intLen = point > first ? point - first : 0;
+    int fracLen = p.fracMax;
+    while (fracLen > p.fracMin && digitAt(point + fracLen - 1) == '0') --fracLen;
+
+    bool nonZero = intLen > 0;
+    for (int i = 0; i < fracLen && !nonZero; ++i) nonZero = digitAt(point + i) != '0';
+
+    if (negative && nonZero) out += '-';
+    for (int i = intLen; i < p.intMin; ++i) out += '0';
+    for (int i = first; i < point; ++i) out += digitAt(i);
+    if (fracLen > 0) {
+        out += '.';
+        for (int i = 0; i < fracLen; ++i) out += digitAt(point + i);
+    }
+}
+
+void AppendUnitLetters(std::string& out, std::uint32_t unit) {
+    char letters[8]; // 26^7 > UINT32_MAX: seven letters at most
+    int n = 0;
+    while (unit > 0) {
+        --unit;
+        letters[n++] = static_cast<char>('A' + unit % Money::AlphabetNumber);
+        unit /= Money::AlphabetNumber;
+    }
+    while (n > 0) out += letters[--n];
+}
+
+// 26^k as single-precision numbers; float overflows beyond k = 27.
+struct LetterPowers {
+    double p[28];
+    constexpr LetterPowers() : p() {
+        double exact = 1;
+        for (double& v : p) {
+            v = static_cast<float>(exact);
+            exact *= Money::AlphabetNumber;
+        }
+    }
+};
+constexpr LetterPowers kLetterPowers;
+
+// The whole part of value * p. A whole amount such as 1077984 is kept as the
+// mantissa 1.077984, whose product with 1000^unit may land a hair below the
+// integer; truncating that would lose one, so a product within a few ulps of
+// an integer counts as that integer.
+double WholePart(double product) {
+    const double nearest = std::round(product);
+    const double magnitude = std::fabs(product);
+    const double ulp = std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
+    if (std::fabs(product - nearest) <= 4 * ulp) return nearest;
+    return std::trunc(product);
+}
+
+} // namespace
+
+std::string FormatNumber(double number, std::string_view format) {
+    std::string out;
+    AppendNumber(out, number, ReadPattern(format));
+    return out;
+}
+
+bool Money::TryParseDouble(std::string_view text, double& out) noexcept {
+    out = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin == end) return false;
+    if (*begin == '+') {
+        ++begin;
+        if (begin == end || *begin == '-') return false;
+    }
+    double parsed = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, parsed, std::chars_format::general);
+    // Out of range (overflow and underflow alike), trailing text and the
+    // words inf/nan all count as malformed.
+    if (ec != std::errc() || ptr != end || !money_detail::IsFinite(parsed)) return false;
+    out = parsed;
+    return true;
+}
+
+Money Money::Parse(std::string_view text) noexcept {
+    const std::size_t space = text.find(' ');
+    double mantissa = 0;
+    if (!TryParseDouble(text.substr(0, space), mantissa)) return Money();
+    if (space == std::string_view::npos) return Money(mantissa);
+    std::string_view letters = text.substr(space + 1);
+    letters = letters.substr(0, letters.find(' ')); // further pieces are ignored
+    return Money(mantissa, GetUnitFromString(letters));
+}
+
+std::uint32_t Money::GetUnitFromString(std::string_view unitString) noexcept {
+    // Every character counts as its code minus 64, so only capitals make sense;
+    // anything else is clamped rather than wrapped into a vast unit.
+    double sum = 0;
+    const std::size_t n = unitString.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int digit = static_cast<unsigned char>(unitString[i]) - 64;
+        if (digit == 0) continue;
+        const std::size_t k = n - 1 - i;
+        const double power = k < std::size(kLetterPowers.p)
+                                 ? kLetterPowers.p[k]
+                                 : std::numeric_limits<double>::infinity();
+        sum += digit * power;
+    }
+    if (!(sum > 0)) return 0; // also NaN from opposite infinities
+    if (sum >= static_cast<double>(UINT32_MAX)) return UINT32_MAX;
+    return static_cast<std::uint32_t>(sum);
+}
+
+std::string Money::GetUnitString(std::uint32_t unitNumber) {
+    std::string out;
+    AppendUnitLetters(out, unitNumber);
+    return out;
+}
+
+std::string Money::GetUnit() const { return GetUnitString(unit); }
+
+std::string Money::GetValue() const { return FormatNumber(value, "0.00"); }
+
+std::string Money::GetValue(std::string_view format) const {
+    return FormatNumber(value, unit == 0 ? std::string_view("0") : format);
+}
+
+std::string Money::ToString(std::string_view format, bool showUnit) const {
+    Money m = *this;
+    m.SetMoney();
+    std::string out;
+    // Below 1000 the amount is a whole number whatever the format asks.
+    AppendNumber(out, m.value, ReadPattern(m.unit == 0 ? std::string_view("0") : format));
+    if (showUnit && m.unit != 0) {
+        out += ' ';
+        AppendUnitLetters(out, m.unit);
+    }
+    return out;
+}
+std::string Money::ToString(std::string_view format) const { return ToString(format, true); }
+std::string Money::ToString() const { return ToString("0.0", true); }
+
+std::string Money::ToString(std::string_view format, bool showUnit) {
+    SetMoney();
+    return std::as_const(*this).ToString(format, showUnit);
+}
+std::string Money::ToString(std::string_view format) { return ToString(format, true); }
+std::string Money::ToString() { return ToString("0.0", true); }
+
+MoneyToInt32 Money::ToInt32() const {
+    constexpr Money kMax(2147483647.0);
+    constexpr Money kMin(-2147483648.0);
+    if (*this > kMax || *this < kMin) return {false, 0};
+    const double whole = WholePart(static_cast<double>(*this));
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) return {false, 0}; // NaN too
+    return {true, static_cast<std::int32_t>(whole)};
+}
+
+MoneyToInt64 Money::ToInt64() const {
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    constexpr Money kMax(kLimit);
+    constexpr Money kMin(-kLimit);
+    if (*this > kMax || *this < kMin) return {false, 0};
+    const double whole = WholePart(static_cast<double>(*this));
+    if (!(whole >= -kLimit && whole < kLimit)) return {false, 0};
+    return {true, static_cast<std::int64_t>(whole)};
+}
+
+std::size_t Money::GetHashCode() const {
+    Money m = *this;
+    m.SetMoney();
+    // Our platform's hash is std::hash of the same double key.
+    return std::hash<double>{}(m.value + static_cast<double>(m.unit) * UnitRate);
+}
+
+std::size_t Money::GetHashCode() {
+    SetMoney();
+    return std::as_const(*this).GetHashCode();
+}
+
+} // namespace df
