@@ -369,6 +369,8 @@ TEST(MoneyAllocation, NumberWorkNeverAllocates) {
         (void)acc.ToInt64();
     }
     EXPECT_EQ(gAllocations.load() - before, 0);
+    const std::string longText(64, 'x'); // the counter itself must see heap use
+    EXPECT_GT(gAllocations.load() - before, 0);
     volatile double sink = acc.value + order; // keeps the loop's work observable
     (void)sink;
 }
