@@ -1,0 +1,201 @@
+// shop_manager.h — the shop controller: production, the merge board,
+// auto-merge, equipment and the item-information panel, the shop's start-up
+// and its two sides (and, built by later work, upgrades and skills).
+//
+// One class, declared once here. Member definitions are split by behaviour:
+//   board/production.cpp      formulas, the production timer, the making button, rebuilding
+//   board/merging.cpp         Merge and the level-cap guard
+//   board/auto_merge.cpp      the auto-merge button, its timers and the pulling scan
+//   board/equipment.cpp       the information panel and the category tabs
+//   shop/shop_startup.cpp     creation, the start order, the two sides
+//   shop/awaiting_parts.cpp   start-order calls into the upgrade and skill parts
+//
+// Layout below: per-process statics, then the fields by behaviour, then the
+// operations by behaviour.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+#include "engine/math.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+
+namespace df {
+
+class Registry;
+class Context;
+class Text;
+class Image;
+class Animator;
+class GameManager;
+class OptionManager;
+class ObjectPooler;
+class Items;
+struct Upgrade;
+
+// What the shop keeps static for the whole process.
+struct ShopStatics {
+  bool autoMerging = false;  // a pair is being pulled together: hands off the board
+  int itemLastNumber = 31;   // last catalogued item level
+};
+
+class ShopManager : public NamedComponent<ShopManager> {
+ public:
+  static constexpr const char* kTypeName = "ShopManager";
+
+  // Statics, through the process context.
+  static bool& AutoMerging(Context& ctx);
+  static int ItemLastNumber(Context& ctx);
+
+  // ---- references found at creation ---------------------------------------
+  GameManager* gameManager = nullptr;        // "GameManager"
+  GameObject* skillManager = nullptr;        // "SkillManager"
+  OptionManager* optionManager = nullptr;    // "OptionManager"
+  GameObject* inhouseManager = nullptr;      // "InhouseManager"
+  GameObject* tutorialManager = nullptr;     // "TutorialManager"
+  ObjectPooler* particleObjectPooler = nullptr;  // "ParticleObjectPooler"
+
+  // ---- production ------------------------------------------------------------
+  float minX = -2.8f, maxX = 3.3f, minY = -5.f, maxY = -0.5f;  // board bounds, world units
+  float basicMakingTime = 15.f;        // seconds
+  float currentMakingTimeAmount = 0.f; // seconds towards the next unit of stock; not saved
+  int basicMakingMaxNumber = 3;        // stock maximum before upgrades
+  int basicPossessMaxNumber = 10;      // items per board before upgrades
+  float basicAutoMergeTime = 100.f;    // seconds
+  std::vector<Upgrade*> makingUpgradePro;  // the five production lines (content)
+  std::string itemTemplate = "item";   // prefab of a board item
+  GameObject* itemSpawnPos = nullptr;  // where new items appear (the making button)
+  std::vector<GameObject*> makingPanels;  // the three boards
+  int itemCategory = 0;                // board shown; -1 on the upgrade side
+  Text* currentMakableItemNumberText = nullptr;      // "S/Smax"
+  Image* currentMakableItemTimerImage = nullptr;     // radial ring to the next unit
+  std::vector<Text*> currentBeMadeItemNumberText;    // "N/Cmax" per board
+  Animator* makingButtonHammerAnimator = nullptr;    // trigger "Earn"
+
+  // ---- auto-merge ------------------------------------------------------------
+  GameObject* autoMergeButton = nullptr;
+  float autoMergeCoolTime = 3600.f;    // seconds of recharge
+  Text* autoMergeTimeText = nullptr;
+  Image* autoMergeCooltimeImage = nullptr;
+  Animator* autoMergeButtonAnimator = nullptr;  // bool "Activate"
+  Color autoMergeColor{1.f, 0.85f, 0.2f, 1.f};  // the time's colour while running
+  bool autoMergeCoolTimeLeftOnly = false;       // only the recharge is running
+  bool mergeFlag = false;                       // one merge done in the current scan
+
+  // ---- equipment and item info ---------------------------------------------
+  GameObject* itemInfoPanel = nullptr;
+  Text* infoTitleText = nullptr;
+  Image* infoItemImage = nullptr;
+  Text* infoItemAbilityText = nullptr;
+  Text* infoItemLevelText = nullptr;   // the panel's level badge
+  Text* infoConfirmButtonText = nullptr;
+  GameObject* newItemParticle = nullptr;
+  std::vector<Image*> makingButtonImage;  // the three category tabs
+  Color highlightedColor{1.f, 0.84f, 0.35f, 1.f};
+  bool potionTutorial = false;         // the potion step was ended here
+
+  // ---- the two sides ---------------------------------------------------------
+  std::vector<GameObject*> normalPanels;  // 0 production upgrades, 1 character, 2 demon and skills
+  GameObject* makingPanelButtons = nullptr;
+  GameObject* upgradePanelButtons = nullptr;
+  std::vector<Image*> upgradeButtonsImage;
+  Image* bottomMakingButtonImage = nullptr;
+  Image* bottomUpgradeButtonImage = nullptr;
+
+  // ---- skill shop defaults (their behaviour comes with later work) -------------
+  Money basicPurchaseNewSkillPrice{20000.0};
+  float buyNewSkillIncreaseAmount = 5.f;
+  int skillOrderIndex = 1;
+  int EquipableSkillNumber = -1;
+  int getSkillCoolTimeUpgradeNumber = -1;
+
+  // ---- production operations -----------------------------------------------
+  float CalculateFinalMakingTime(int level) const;
+  int CalculateFinalMakingMaxNumber(int level) const;
+  int CalculateFinalPossessMaxNumber(int level) const;
+  int CalculateFinalMinimumItemProduceLevel(int level) const;
+  float CalculateFinalAutoMakingItemTime(int level) const;
+  // The four values at the levels bought (T, Smax, Cmax, Lmin).
+  float MakingTime() const;
+  int MakingMax() const;
+  int PossessMax() const;
+  int MinimumLevel() const;
+  static int ReturnMinutes(float time);
+  static int ReturnLeftSeconds(float time);
+
+  Routine MakingItem();
+  void ProduceItem(int categoryNumber);
+  void SetCurrentMakableItemNumberText();
+  void SetCurrentMakableItemTimerImage();
+  void ChangeCurrentMakingPanelImageAndText();
+  void InitCurrentBeMadeItemsOnTheBoard();
+  void CheckMinimumItemLevelIsHigherThanProducingItems();
+  Routine MoveToCenterItem(ObjectHandle item);
+  Routine InitMoveItemAtTheBeginning(ObjectHandle item);
+
+  // A new item of a category and level on its board, looking its level.
+  Items* CreateItem(int category, int level, Vec2 world);
+  // Puts the picture and badge of `level` on an item.
+  void SetItemLook(Items& item, int level);
+
+  // ---- merging ----------------------------------------------------------------
+  // Whether two items of this level may merge (the next level has a counter).
+  static bool CanMergeLevel(int level);
+  void Merge(Items* item, Items* anotherItem);
+
+  // ---- auto-merge operations ----------------------------------------------------
+  void SetAutoMergeButton();
+  void ActivateAutoMerge();
+  void InitActivateAutoMerge();
+  void StartCorAutoMergeCoolTimer();
+  Routine AutoMergeTimer();
+  Routine AutoMergeCoolTimer();
+  Routine ActiveAutoMerge();
+  // "m:ss" of a time in seconds, whole hours dropped.
+  static std::string TimeText(float seconds);
+
+  // ---- equipment and item info operations ---------------------------------------
+  void SetItemInfoPanel(int categoryNumber, int itemNumber, std::string title, bool newItemEffectAndSound,
+                        bool overLevel);
+  void CloseItemInfoPanel();
+  void ChangeItemCategory(int categoryNumber);
+
+  // ---- sides ---------------------------------------------------------------------
+  void ChangePanel(bool makingPanel);
+  void ChangeMakingButtonColors(int number);
+
+  // ---- start-order calls into the upgrade and skill parts (later work) -------------
+  void FixCoolTimeUpgradeData();
+  void SetMakingUpgradeProperty();
+  void SetUpgradeProperty();
+  void SetSkillUpgradeProperty();
+  void SetInappListText();
+  void CheckPurchaseNewSkillAvailable();
+  void SetAvailableSkillList();
+  void InitSkilCoolTimeDecreaser();
+  void CalculateSkillAvailablePoint();
+  void SetCoolTimeUpgradedSkillSlots();
+  void ChangeUpgradeButtonColors(int number);
+
+  // ---- lifecycle -------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  static void Expose(Registry& r);
+
+  // ---- calls into the tutorial (later work); empty until it exists -------------------
+
+  void TutorialProduceEnd();
+  void TutorialMergeEnd();
+  void TutorialShieldStart();
+  void TutorialPotionStart();
+  void TutorialPotionEnd();
+  void TutorialDemonLevelUpStart();
+  void TutorialHideFinger();
+
+ private:
+  int prevCategory = 0;  // category to return to from the upgrade side
+};
+
+}  // namespace df

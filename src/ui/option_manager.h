@@ -1,0 +1,71 @@
+// option_manager.h — the small screens around the game: the instruction line,
+// the auto-merge recharge offer, and (built by later work) the option panel,
+// volume sliders, item book, achievement panel, reward panels, speed switch,
+// cloud panel and the review request.
+//
+// One class, declared once here; its member definitions live in files named by
+// behaviour (ui/instruction_line.cpp, ui/auto_merge_offer.cpp, …).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
+
+namespace df {
+
+class Registry;
+class Context;
+class Text;
+class Animator;
+class ShopManager;
+class GameManager;
+
+class OptionManager : public NamedComponent<OptionManager> {
+ public:
+  static constexpr const char* kTypeName = "OptionManager";
+
+  // References found at creation by scene-object name.
+  ShopManager* shopManager = nullptr;
+  GameManager* gameManager = nullptr;
+  GameObject* achievementManager = nullptr;  // "AchievementManager", when the scene has one
+
+  Color highlightedColor{1.f, 0.84f, 0.35f, 1.f};  // tint of a chosen tab
+
+  // ---- instruction line -------------------------------------------------
+  GameObject* instruction = nullptr;       // the line
+  Text* instructionText = nullptr;         // its text
+  Animator* instructionAnimator = nullptr; // plays the show-and-fade of a passing message
+  float instructionHoldTime = 1.6f;        // seconds a passing message stays fully shown
+  float instructionFadeTime = 0.6f;        // seconds it takes to fade out
+
+  // Shows a short message: passing (`temp`) messages appear at once and fade,
+  // lasting ones are typed in at 0.07 s a character and stay until replaced.
+  void ShowInstruction(std::string text, bool temp);
+  void HideInstruction();
+
+  // ---- auto-merge recharge offer ---------------------------------------
+  int autoMergePrice = 5;  // gems
+  GameObject* autoMergeReloadPanel = nullptr;
+  Text* autoMergeReloadTitleText = nullptr;
+  Text* autoMergeReloadContentText = nullptr;
+  std::vector<Text*> autoMergeReloadButtonText;  // [0] accept, [1] decline
+
+  void ShowAutoMergeReloadPanel();
+  void ClickAutoMergeReloadYesButton();
+  void ClickAutoMergeReloadNoButton();
+
+  // ---- review request (its panel comes with later work) -----------------
+  void OpenReviewPanel();
+
+  void Awake() override;
+  static void Expose(Registry& r);
+
+ private:
+  Tween typing_;   // the running typing of a lasting message
+  Tween fading_;   // the running fade of a passing message
+};
+
+}  // namespace df
