@@ -141,13 +141,16 @@ Contour Outline(const PictureShape& s, const Xform& xf) {
   return c;
 }
 
-// A polyline `widthPx` thick: one quad per segment, a disc at every join (and
-// at the ends for round caps), all turning the same way.
+// A polyline `widthPx` thick: one quad per segment, a disc at every sharp join
+// (and at the ends for round caps), all turning the same way. A gentle join (as
+// along a flattened curve) only needs the thin wedge between its two quads,
+// which costs three edges instead of a whole disc.
 void ThickLine(const Contour& pts, float widthPx, bool closed, bool roundCaps, Contours& out) {
   const float hw = widthPx * 0.5f;
   if (hw <= 0 || pts.empty()) return;
   const size_t n = pts.size();
   const size_t segments = closed ? n : n - 1;
+  std::vector<Vec2> normals(segments, Vec2{});  // zero for a degenerate segment
   bool drewAny = false;
   for (size_t i = 0; i < segments; ++i) {
     Vec2 a = pts[i], b = pts[(i + 1) % n];
@@ -155,14 +158,30 @@ void ThickLine(const Contour& pts, float widthPx, bool closed, bool roundCaps, C
     float len = d.Length();
     if (len < 1e-5f) continue;
     Vec2 nrm{-d.y / len * hw, d.x / len * hw};
+    normals[i] = nrm;
     Contour q{a + nrm, b + nrm, b - nrm, a - nrm};
     Orient(q);
     out.push_back(std::move(q));
     drewAny = true;
   }
+  const float gentle = std::cos(20.f * std::numbers::pi_v<float> / 180.f);
   for (size_t i = 0; i < n; ++i) {
     bool end = !closed && (i == 0 || i == n - 1);
-    if (end && !roundCaps) continue;
+    if (end) {
+      if (!roundCaps) continue;
+    } else if (drewAny) {
+      Vec2 in = normals[(i + segments - 1) % segments], outN = normals[i % segments];
+      float dot = (in.x * outN.x + in.y * outN.y) / (hw * hw);
+      if (dot >= gentle && (in.x != 0 || in.y != 0) && (outN.x != 0 || outN.y != 0)) {
+        // The gap lies on the outer side of the turn; cover both sides, it is cheap.
+        for (float side : {1.f, -1.f}) {
+          Contour w{pts[i], pts[i] + in * side, pts[i] + outN * side};
+          Orient(w);
+          out.push_back(std::move(w));
+        }
+        continue;
+      }
+    }
     Contour d = Disc(pts[i], hw);
     Orient(d);
     out.push_back(std::move(d));
@@ -213,17 +232,22 @@ class Coverage {
     size_t next = 0;
     const float weight = 1.f / kSubRows;
     for (int py = box.y0; py < box.y1; ++py) {
-      std::fill(acc_.begin(), acc_.end(), 0.f);
-      std::fill(run_.begin(), run_.end(), 0.f);
+      touchedLo_ = bw, touchedHi_ = 0;
       for (int s = 0; s < kSubRows; ++s) {
         const float y = static_cast<float>(py) + (static_cast<float>(s) + 0.5f) / kSubRows;
         while (next < edges_.size() && edges_[next].top <= y) active_.push_back(&edges_[next++]);
         std::erase_if(active_, [y](const Edge* e) { return e->bottom <= y; });
+        // Every active edge has top <= y. Keeping the active list in the last
+        // row's x order makes it nearly sorted, so insertion sort is about linear.
         crossings_.clear();
-        for (const Edge* e : active_)
-          if (e->top <= y) crossings_.push_back({e->x0 + (y - e->top) * e->slope, e->dir});
-        std::sort(crossings_.begin(), crossings_.end(),
-                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        for (const Edge* e : active_) crossings_.push_back({e->x0 + (y - e->top) * e->slope, e->dir, e});
+        for (size_t i = 1; i < crossings_.size(); ++i) {
+          Crossing c = crossings_[i];
+          size_t j = i;
+          for (; j > 0 && crossings_[j - 1].x > c.x; --j) crossings_[j] = crossings_[j - 1];
+          crossings_[j] = c;
+        }
+        for (size_t i = 0; i < crossings_.size(); ++i) active_[i] = crossings_[i].edge;
         int winding = 0;
         float spanStart = 0;
         for (const Crossing& c : crossings_) {
@@ -233,17 +257,27 @@ class Coverage {
           else if (before != 0 && winding == 0) AddSpan(spanStart - box.x0, c.x - box.x0, bw, weight);
         }
       }
+      // Only the touched columns hold coverage; clear them for the next row as we go.
+      Span& span = rows_[py];
+      span = {box.x0 + touchedLo_, box.x0 + std::min(bw, touchedHi_ + 1)};
       float running = 0;
       float* row = &cov_[static_cast<size_t>(py) * w_ + box.x0];
-      for (int x = 0; x < bw; ++x) {
+      for (int x = touchedLo_; x <= std::min(bw, touchedHi_); ++x) {
         running += run_[x];
-        row[x] = std::min(1.f, running + acc_[x]);
+        if (x < bw) row[x] = std::min(1.f, running + acc_[x]);
+        run_[x] = 0.f;
+        acc_[x] = 0.f;
       }
     }
     return box;
   }
 
-  float At(int x, int y) const { return cov_[static_cast<size_t>(y) * w_ + x]; }
+  struct Span {
+    int x0 = 0, x1 = 0;  // half-open columns of a row that may hold coverage
+  };
+  // Valid for the rows of the box the last Fill returned.
+  Span Row(int y) const { return rows_[y]; }
+  const float* Data(int y) const { return &cov_[static_cast<size_t>(y) * w_]; }
 
  private:
   struct Edge {
@@ -253,6 +287,7 @@ class Coverage {
   struct Crossing {
     float x;
     int dir;
+    const Edge* edge;
   };
 
   // Adds `weight` times the part of each pixel column that [a, b) covers.
@@ -261,6 +296,8 @@ class Coverage {
     b = std::clamp(b, 0.f, static_cast<float>(bw));
     if (b <= a) return;
     int ia = static_cast<int>(a), ib = static_cast<int>(b);
+    touchedLo_ = std::min(touchedLo_, ia);
+    touchedHi_ = std::max(touchedHi_, ib);
     if (ia == ib) {
       acc_[ia] += (b - a) * weight;
       return;
@@ -273,6 +310,8 @@ class Coverage {
 
   int w_, h_;
   std::vector<float> cov_;
+  std::vector<Span> rows_ = std::vector<Span>(static_cast<size_t>(h_));
+  int touchedLo_ = 0, touchedHi_ = 0;  // columns AddSpan wrote this row, box-relative
   std::vector<float> acc_, run_;  // partial coverage, and a running sum of full columns
   std::vector<Edge> edges_;
   std::vector<const Edge*> active_;
@@ -288,44 +327,71 @@ Premul ToPremul(PictureColor c) {
   return {c.r / 255.f * a, c.g / 255.f * a, c.b / 255.f * a, a};
 }
 
-// One paint: a solid colour, or a gradient whose point is looked up in the
-// original shape's frame (mirrored back for the half on the far side).
+// One paint: a solid colour, or a gradient looked up in the original shape's
+// frame (mirrored back for the half beyond the mirror line). The gradient
+// parameter is linear in the output pixel, t = ax * x + ay * y + k, with its
+// own constants on the mirrored side.
 struct Paint {
   Premul solid{};
-  const PictureGradient* grad = nullptr;
-  Xform xf;               // the original shape's transform
-  bool mirrorSide = false;  // mirrored copy exists; pixels beyond the line use it
-  bool originalLeft = true; // the original lies left of the mirror line
+  bool gradient = false;
+  Premul from{}, to{};        // the gradient's ends, premultiplied
+  float ax = 0, ay = 0, k = 0, kMirror = 0;
+  bool mirrorSide = false;    // a mirrored copy exists; pixels beyond the line use it
+  bool originalLeft = true;   // the original lies left of the mirror line
+  float lineX = 0;            // the mirror line, output px
+
+  void SetGradient(const PictureGradient& g, const Xform& xf) {
+    gradient = true;
+    from = ToPremul(g.from);
+    to = ToPremul(g.to);
+    // t = dot(R^T (p - shift) - p0, d) / |d|^2 = dot(p, e) - dot(shift, e) - dot(p0, d) / |d|^2
+    // with e = R d / |d|^2 and p the design point, p = pixel / scale.
+    Vec2 d = g.p1 - g.p0;
+    float dd = d.x * d.x + d.y * d.y;
+    Vec2 e{(xf.cosR * d.x - xf.sinR * d.y) / dd, (xf.sinR * d.x + xf.cosR * d.y) / dd};
+    ax = e.x / xf.scale;
+    ay = e.y / xf.scale;
+    k = -(xf.shift.x * e.x + xf.shift.y * e.y) - (g.p0.x * d.x + g.p0.y * d.y) / dd;
+    kMirror = k + e.x * xf.boxW;  // p.x = boxW - x / scale
+    lineX = xf.boxW * 0.5f * xf.scale;
+  }
 
   Premul At(float px, float py) const {
-    if (!grad) return solid;
-    // Back to design px (undo scale and mirror), then undo rotation and shift.
-    Vec2 p{px / xf.scale, py / xf.scale};
-    if (mirrorSide && ((p.x < xf.boxW * 0.5f) != originalLeft)) p.x = xf.boxW - p.x;
-    Vec2 q = p - xf.shift;
-    Vec2 local{q.x * xf.cosR + q.y * xf.sinR, -q.x * xf.sinR + q.y * xf.cosR};
-    Vec2 d = grad->p1 - grad->p0;
-    float t = Clamp01(((local.x - grad->p0.x) * d.x + (local.y - grad->p0.y) * d.y) / (d.x * d.x + d.y * d.y));
-    PictureColor c{static_cast<uint8_t>(std::lround(Lerp(float(grad->from.r), float(grad->to.r), t))),
-                   static_cast<uint8_t>(std::lround(Lerp(float(grad->from.g), float(grad->to.g), t))),
-                   static_cast<uint8_t>(std::lround(Lerp(float(grad->from.b), float(grad->to.b), t))),
-                   static_cast<uint8_t>(std::lround(Lerp(float(grad->from.a), float(grad->to.a), t)))};
-    return ToPremul(c);
+    float t = (mirrorSide && ((px < lineX) != originalLeft)) ? -ax * px + ay * py + kMirror
+                                                              : ax * px + ay * py + k;
+    t = Clamp01(t);
+    return {Lerp(from.r, to.r, t), Lerp(from.g, to.g, t), Lerp(from.b, to.b, t), Lerp(from.a, to.a, t)};
   }
 };
 
+inline void Blend(Premul& d, const Premul& s, float c) {
+  float k = 1.f - s.a * c;
+  d.r = s.r * c + d.r * k;
+  d.g = s.g * c + d.g * k;
+  d.b = s.b * c + d.b * k;
+  d.a = s.a * c + d.a * k;
+}
+
 void Composite(std::vector<Premul>& img, int w, const Coverage& cov, Box box, const Paint& paint) {
   for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      float c = cov.At(x, y);
+    const Coverage::Span span = cov.Row(y);
+    const float* row = cov.Data(y);
+    Premul* out = &img[static_cast<size_t>(y) * w];
+    if (!paint.gradient) {
+      const bool opaque = paint.solid.a >= 1.f;
+      for (int x = span.x0; x < span.x1; ++x) {
+        float c = row[x];
+        if (c <= 0.f) continue;
+        if (opaque && c >= 1.f) out[x] = paint.solid;
+        else Blend(out[x], paint.solid, c);
+      }
+      continue;
+    }
+    const float py = static_cast<float>(y) + 0.5f;
+    for (int x = span.x0; x < span.x1; ++x) {
+      float c = row[x];
       if (c <= 0.f) continue;
-      Premul s = paint.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      Premul& d = img[static_cast<size_t>(y) * w + x];
-      float k = 1.f - s.a * c;
-      d.r = s.r * c + d.r * k;
-      d.g = s.g * c + d.g * k;
-      d.b = s.b * c + d.b * k;
-      d.a = s.a * c + d.a * k;
+      Blend(out[x], paint.At(static_cast<float>(x) + 0.5f, py), c);
     }
   }
 }
@@ -362,10 +428,9 @@ RasterImage Rasterise(const Picture& picture, float scale) {
     }
 
     Paint fillPaint;
-    fillPaint.xf = xf;
     fillPaint.mirrorSide = s.mirror;
     if (s.grad) {
-      fillPaint.grad = &*s.grad;
+      fillPaint.SetGradient(*s.grad, xf);
     } else if (s.fill) {
       fillPaint.solid = ToPremul(*s.fill);
     }
@@ -425,9 +490,10 @@ RasterImage Rasterise(const Picture& picture, float scale) {
     uint8_t px[4] = {0, 0, 0, 0};
     float a = std::min(1.f, p.a);
     if (a > 0.f) {
-      auto chan = [a](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v / a) * 255.f)); };
+      const float inv = 255.f / a;
+      auto chan = [inv](float v) { return static_cast<uint8_t>(std::min(255.f, v * inv) + 0.5f); };
       px[0] = chan(p.r), px[1] = chan(p.g), px[2] = chan(p.b);
-      px[3] = static_cast<uint8_t>(std::lround(a * 255.f));
+      px[3] = static_cast<uint8_t>(a * 255.f + 0.5f);
     }
     std::memcpy(&out.rgba[i], px, 4);
   }

@@ -5,6 +5,7 @@
 // item picture on a dark board for looking at them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -386,10 +387,10 @@ TEST(GameArt, ItemsHaveThirtyTwoDistinctLevelsPerCategory) {
       EXPECT_EQ(p->h, 128);
       RasterImage img = Rasterise(*p, 0.7f);
       // Nothing may be cut off by the box: the border rows and columns stay clear.
-      for (int i = 0; i < img.w; ++i) {
-        EXPECT_LT(A(img, i, 0) + A(img, i, img.h - 1) + A(img, 0, i) + A(img, img.w - 1, i), 64)
-            << name << " touches the edge at " << i;
-      }
+      int edge = 0;
+      for (int i = 0; i < img.w; ++i)
+        edge = std::max({edge, A(img, i, 0), A(img, i, img.h - 1), A(img, 0, i), A(img, img.w - 1, i)});
+      EXPECT_LT(edge, 48) << name << " is cut off by the edge of its box";
       EXPECT_NE(img.rgba, previous.rgba) << name << " looks like the level before";
       previous = std::move(img);
     }

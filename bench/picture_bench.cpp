@@ -1,0 +1,48 @@
+// picture_bench.cpp — start-up cost of the vector pictures: parsing every art
+// file, and rasterising every picture at scale 1 (the budget for ~300 game
+// pictures is well under 200 ms on one core; scale the per-picture figure).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/picture.h"
+
+namespace {
+
+const df::PictureLibrary& Art() {
+  static const df::PictureLibrary lib = [] {
+    df::PictureLibrary l;
+    l.LoadDirectory(std::string(DF_SOURCE_DIR) + "/assets/art");
+    return l;
+  }();
+  return lib;
+}
+
+void BM_LoadArtFolder(benchmark::State& state) {
+  for (auto _ : state) {
+    df::PictureLibrary lib;
+    lib.LoadDirectory(std::string(DF_SOURCE_DIR) + "/assets/art");
+    benchmark::DoNotOptimize(lib.size());
+  }
+  state.counters["pictures"] = static_cast<double>(Art().size());
+}
+BENCHMARK(BM_LoadArtFolder)->Unit(benchmark::kMillisecond);
+
+// One iteration rasterises every picture once; items/s is pictures per second.
+void BM_RasteriseAll(benchmark::State& state) {
+  const float scale = static_cast<float>(state.range(0)) / 100.f;
+  std::vector<const df::Picture*> pics;
+  for (const std::string& name : Art().Names()) pics.push_back(Art().Find(name));
+  for (auto _ : state) {
+    for (const df::Picture* p : pics) {
+      df::RasterImage img = df::Rasterise(*p, scale);
+      benchmark::DoNotOptimize(img.rgba.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pics.size()));
+}
+BENCHMARK(BM_RasteriseAll)->Arg(100)->Arg(70)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
