@@ -221,10 +221,6 @@ def left_half(points):
     return half
 
 
-def scaled_about(points, k, cx=0.0, cy=0.0):
-    return [(cx + (x - cx) * k, cy + (y - cy) * k) for x, y in points]
-
-
 def flame_tongue(xb, y, side, h, c_base, c_tip):
     """A flame licking outwards and up from the point (xb, y) of a blade edge."""
     pts = [(xb, y + 6), (xb + side * h * 0.55, y + 2), (xb + side * h * 0.95, y - h * 0.45),
@@ -298,11 +294,10 @@ def weapon(p):
         s.append(W(poly(left_half(bp), fill=alpha(p.get("bevel_col", "#000000"), p.get("bevel_a", 0x38)))))
     if "fuller" in p:
         s.append(W(line([(0, y0 - 3), (0, y0 + (-L - y0) * 0.72)], max(2.0, w * 0.32), fill=p["fuller"])))
-    if "shine" in p or True:
-        # A thin edge highlight on the lit side.
-        lit = [(x * 0.72, y) for x, y in bp if x > 0]
-        if len(lit) >= 2:
-            s.append(W(line(lit, 1.4, fill=alpha(p.get("shine", "#ffffff"), 0x90))))
+    # A thin edge highlight on the lit side.
+    lit = [(x * 0.72, y) for x, y in bp if x > 0]
+    if len(lit) >= 2:
+        s.append(W(line(lit, 1.4, fill=alpha(p.get("shine", "#ffffff"), 0x90))))
     for kind, col in p.get("decor", []):
         s += weapon_decor(kind, col, y0, L, w)
     s.append(W(outline(blade)))
@@ -737,12 +732,6 @@ def chevron(col, y=58, depth=16, w=8):
         left, right = min(xs) + 3, max(xs) - 3
         return [poly([(left, y), (C, y + depth), (right, y), (right, y + w * 2), (C, y + depth + w * 2),
                       (left, y + w * 2)], fill=col)]
-    return f
-
-
-def emblem(fn):
-    def f(region=None):
-        return fn()
     return f
 
 
@@ -1343,7 +1332,7 @@ def weapon_pictures():
 
 
 def write(name, shapes, pivot):
-    doc = {"w": BOX, "h": BOX, "ppu": 100, "pivot": [r1(pivot[0]), r1(pivot[1])], "shapes": shapes}
+    doc = {"w": BOX, "h": BOX, "ppu": 100, "pivot": [round(pivot[0], 4), round(pivot[1], 4)], "shapes": shapes}
     with open(os.path.join(DEST, name + ".json"), "w") as f:
         json.dump(doc, f, separators=(",", ":"))
         f.write("\n")
