@@ -1,0 +1,104 @@
+// game_manager_expose.cpp — the battle controller's one description for
+// scene data and automation: every field and operation by its own name.
+#include "battle/enemy_spawner.h"
+#include "battle/game_manager.h"
+#include "core/money_json.h"
+#include "core/object_pooler.h"
+#include "engine/engine_types.h"
+#include "engine/registry.h"
+#include "engine/render_components.h"
+#include "engine/ui.h"
+
+namespace df {
+
+void GameManager::Expose(Registry& r) {
+  using G = GameManager;
+  r.Component<G>(kTypeName)
+      .Field("enemyStrengthIncrementIncreaseRatio", &G::enemyStrengthIncrementIncreaseRatio)
+      .Field("enemyStrengthExponentialIncreaseRatio", &G::enemyStrengthExponentialIncreaseRatio)
+      .Field("enemyGetGoldIncrementIncreaseRatio", &G::enemyGetGoldIncrementIncreaseRatio)
+      .Field("enemyGetGoldExponentialIncreaseRatio", &G::enemyGetGoldExponentialIncreaseRatio)
+      .Field("enemyStrengthIncreaseByThemeRatio", &G::enemyStrengthIncreaseByThemeRatio)
+      .Field("spawner", &G::spawner)
+      .Field("dropsObjectPooler", &G::dropsObjectPooler)
+      .Field("particleObjectPooler", &G::particleObjectPooler)
+      .Field("mainCanvas", &G::mainCanvas)
+      .Field("playerNumber", &G::playerNumber)
+      .Field("playerPos", &G::playerPos)
+      .Field("playerPrefabs", &G::playerPrefabs)
+      .Field("currentPlayer", &G::currentPlayer)
+      .Field("playerAnimator", &G::playerAnimator)
+      .Field("playerBody", &G::playerBody)
+      .Field("eyeSpriteRenderer", &G::eyeSpriteRenderer)
+      .Field("playerWeaponSpriteRenderer", &G::playerWeaponSpriteRenderer)
+      .Field("playerShieldSpriteRenderer", &G::playerShieldSpriteRenderer)
+      .Field("playerPortionSpriteRenderer", &G::playerPortionSpriteRenderer)
+      .Field("player0eyes", &G::player0eyes)
+      .Field("player1eyes", &G::player1eyes)
+      .Field("invincible", &G::invincible)
+      .Field("rageBouns", &G::rageBouns)
+      .Field("criticalRatio", &G::criticalRatio)
+      .Field("basicDamage", &G::basicDamage)
+      .Field("finalDamage", &G::finalDamage)
+      .Field("basicHP", &G::basicHP)
+      .Field("finalHP", &G::finalHP)
+      .Field("currentHP", &G::currentHP)
+      .Field("basicRegeneration", &G::basicRegeneration)
+      .Field("finalRegeneration", &G::finalRegeneration)
+      .Field("portionDrinkCoolTime", &G::portionDrinkCoolTime)
+      .Field("playerDead", &G::playerDead)
+      .Field("damagedFace", &G::damagedFace)
+      .Field("normalAttackEffect", &G::normalAttackEffect)
+      .Field("criticalAttackEffect", &G::criticalAttackEffect)
+      .Field("HPBarImage", &G::HPBarImage)
+      .Field("HPText", &G::HPText)
+      .Field("goldText", &G::goldText)
+      .Field("gemText", &G::gemText)
+      .Field("stageText", &G::stageText)
+      .Field("currentDamageText", &G::currentDamageText)
+      .Field("currentRegenerationText", &G::currentRegenerationText)
+      .Field("fadeInOut", &G::fadeInOut)
+      .Field("reviveEffect", &G::reviveEffect)
+      .Field("currentThemeNumber", &G::currentThemeNumber)
+      .Field("backgroundSets", &G::backgroundSets)
+      .Field("backgroundDefaultColor", &G::backgroundDefaultColor)
+      .Field("backgroundParent", &G::backgroundParent)
+      .Field("currentBackgroundSet", &G::currentBackgroundSet)
+      .Field("foregrounds", &G::foregrounds)
+      .Field("middlegrounds", &G::middlegrounds)
+      .Field("backgrounds", &G::backgrounds)
+      .Field("moveSpeed", &G::moveSpeed)
+      .Field("mapPanel", &G::mapPanel)
+      .Field("mapImage", &G::mapImage)
+      .Field("mapIcon", &G::mapIcon)
+      .Field("mapIconImage", &G::mapIconImage)
+      .Field("mapIconDest", &G::mapIconDest)
+      .Field("needToThemeChange", &G::needToThemeChange)
+      .Field("finalBackground", &G::finalBackground)
+      .Field("adChest", &G::adChest)
+      .Field("adChestSpawned", &G::adChestSpawned)
+      .Op("SetPlayerCharacterNumber", &G::SetPlayerCharacterNumber)
+      .Op("SetPlayerCharacter", &G::SetPlayerCharacter)
+      .Op("SetItemImageAndEffect", &G::SetItemImageAndEffect)
+      .Op("SetAbilities", &G::SetAbilities)
+      .Op("ResetText", &G::ResetText)
+      .Op("ResetHPBar", &G::ResetHPBar)
+      .Op("GetGold", &G::GetGold)
+      .Op("TakeDamage", &G::TakeDamage)
+      .OpFn("DamagedFace", [](G& g) { g.StartCoroutine(g.DamagedFace()); })
+      .Op("PlayerDead", &G::PlayerDead)
+      .Op("RestartGame", &G::RestartGame)
+      .OpFn("ActivePortion", [](G& g) { g.StartCoroutine(g.ActivePortion()); })
+      .Op("SetTheme", &G::SetTheme)
+      .Op("ChangeThemeBackground", &G::ChangeThemeBackground)
+      .Op("MoveBackground", &G::MoveBackground)
+      .Op("MoveNextThemeMap", &G::MoveNextThemeMap)
+      .Op("IncreaseEnemyAbilityByTheme", &G::IncreaseEnemyAbilityByTheme)
+      .Op("CalculateTimeDifferenceReward", &G::CalculateTimeDifferenceReward)
+      .OpFn("FindDescendentTransform", [](G& g, std::string root, std::string name) {
+        GameObject* o = G::FindDescendentTransform(g.scene().FindAny(root), name);
+        return o ? o->name : std::string();
+      });
+}
+
+}  // namespace df
