@@ -1,0 +1,58 @@
+// sdl_draw.h — the drawing primitives the SDL renderer is built from: a 2D
+// affine map from a drawable's local frame to view pixels, and textured or
+// plain quads and fans sent as SDL geometry.
+//
+// Local frames are y-up (world units or canvas reference pixels); view pixels
+// are y-down. Every quad goes through SDL_RenderGeometry, so rotation, flips
+// and non-uniform scale all take the same path.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/math.h"
+
+namespace df {
+
+// p' = (a·x + c·y + e, b·x + d·y + f)
+struct Affine {
+  float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+  Vec2 operator()(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+  // (this * o)(p) = this(o(p))
+  Affine operator*(const Affine& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
+  }
+  // Length scale of the map: view pixels per local unit.
+  float ScaleFactor() const;
+  // The larger of the two axes' stretch: what a raster must be sharp enough for.
+  float MaxScale() const;
+
+  static Affine Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+  static Affine Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
+  static Affine Rotate(float degreesCcw);
+  // Rotation then scale about a fixed point, as a transform's own scale and
+  // rotation act about its pivot.
+  static Affine About(Vec2 pivot, float degreesCcw, Vec2 scale);
+};
+
+// Texture coordinates of a quad's top-left and bottom-right corners.
+struct UvRect {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+SDL_Color ToSdl(const Color& c);
+
+// A local y-up rectangle through `m`; `tex` may be null for a plain colour.
+// Skipped when it falls wholly outside a view of `view` pixels.
+void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, const Rect& local, const UvRect& uv, const Affine& m,
+              SDL_Color color, Vec2 view);
+
+// The part of `local` swept from the centre by a radial fill: `amount` of a
+// full turn starting at `origin` (0 bottom, 1 right, 2 top, 3 left),
+// clockwise or not. Angles are taken in the rectangle's unit square, so a
+// quarter fill covers exactly one quadrant of any rectangle.
+void DrawRadialFill(SDL_Renderer* r, SDL_Texture* tex, const Rect& local, const UvRect& uv, const Affine& m,
+                    SDL_Color color, float amount, int origin, bool clockwise);
+
+}  // namespace df

@@ -1,0 +1,97 @@
+// audio_test.cpp — the SDL_mixer backend on SDL's dummy and disk drivers, and
+// the muted fallback when no device opens.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <thread>
+
+#include "engine/audio.h"
+
+namespace df {
+namespace {
+
+// Sets an environment variable for one scope.
+class Env {
+ public:
+  Env(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    setenv(name, value.c_str(), 1);
+  }
+  ~Env() { had_ ? (void)setenv(name_, old_.c_str(), 1) : (void)unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+std::vector<float> Sine(float amplitude, float seconds, int rate) {
+  std::vector<float> s(static_cast<size_t>(seconds * static_cast<float>(rate)));
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = amplitude * std::sin(2.f * std::numbers::pi_v<float> * 440.f * static_cast<float>(i) / static_cast<float>(rate));
+  return s;
+}
+
+TEST(SdlAudio, DummyDevicePlaysEverythingWithoutFault) {
+  Env driver("SDL_AUDIODRIVER", "dummy");
+  auto audio = MakeSdlAudio();
+  ASSERT_FALSE(audio->muted());
+  EXPECT_EQ(audio->sampleRate(), 44100);
+  const auto tone = Sine(0.5f, 0.3f, audio->sampleRate());
+  audio->RegisterClip("tone", tone);
+  audio->RegisterClip("empty", {});
+  audio->SetMusicVolume(0.4f);
+  audio->PlayMusic("tone", true);
+  for (int i = 0; i < 40; ++i) audio->PlayEffect("tone", 1.f);  // more than the 16 effect channels
+  audio->PlayEffect("empty", 1.f);
+  audio->PlayEffect("unknown", 1.f);
+  audio->PlayMusic("unknown", false);
+  audio->PlayMusic("tone", false);
+  audio->RegisterClip("tone", Sine(0.2f, 0.1f, audio->sampleRate()));  // replaced while playing
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  audio->PlayEffect("tone", std::nanf(""));
+  audio->StopMusic();
+}
+
+TEST(SdlAudio, NoDeviceMeansMuted) {
+  Env driver("SDL_AUDIODRIVER", "no-such-driver");
+  auto audio = MakeSdlAudio();
+  EXPECT_TRUE(audio->muted());
+  audio->RegisterClip("tone", {0.f, 0.5f});
+  audio->PlayEffect("tone", 1.f);
+  audio->PlayMusic("tone", true);
+}
+
+// The disk driver writes what the device would play: the effect comes out in
+// the device's format at the volume asked for.
+TEST(SdlAudio, EffectReachesTheDeviceAtItsVolume) {
+  const std::string file = ::testing::TempDir() + "df_audio_capture.raw";
+  std::filesystem::remove(file);
+  {
+    Env driver("SDL_AUDIODRIVER", "disk");
+    Env out("SDL_DISKAUDIOFILE", file);
+    Env delay("SDL_DISKAUDIODELAY", "0");  // write as fast as it is mixed
+    auto audio = MakeSdlAudio();
+    ASSERT_FALSE(audio->muted());
+    audio->RegisterClip("tone", Sine(0.8f, 0.2f, audio->sampleRate()));
+    audio->PlayEffect("tone", 0.5f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> pcm;  // 16-bit stereo, as opened
+  int16_t v;
+  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) pcm.push_back(v);
+  ASSERT_GT(pcm.size(), 44100u * 2 / 10);
+  int peak = 0;
+  for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_NEAR(peak, 0.4 * 32767, 0.04 * 32767);
+}
+
+}  // namespace
+}  // namespace df
