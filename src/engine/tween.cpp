@@ -5,6 +5,7 @@
 // slot is freed on the next Step, which makes killing from a callback safe.
 #include "engine/tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -88,11 +89,17 @@ void Tween::Kill(bool complete) {
   Tweens::Item* i = owner_ ? owner_->Resolve(*this) : nullptr;
   if (!i) return;
   if (complete) {
-    if (!i->begun && i->begin) {
+    // Each callback may make tweens (the table may move) or kill this one.
+    if (!i->begun) {
       i->begun = true;
-      i->begin(i->relative);
+      if (i->begin) i->begin(i->relative);
+      if (!(i = owner_->Resolve(*this))) return;
     }
-    if (i->apply) i->apply(i->yoyo && (i->loopDone % 2 == 1) ? 0.f : 1.f);
+    if (i->apply) {
+      const bool backwards = i->yoyo && i->loops > 0 && ((i->loops - 1) % 2 == 1);
+      i->apply(backwards ? 0.f : 1.f);
+      if (!(i = owner_->Resolve(*this))) return;
+    }
   }
   i->killed = true;
   if (complete && i->onComplete) {
@@ -118,7 +125,8 @@ Tween Tweens::Make(GameObject* target, float duration, std::function<void(bool)>
   it = Item{};
   it.generation = gen;
   it.live = true;
-  it.duration = duration;
+  it.duration = duration > 0.f ? duration : 0.f;
+  it.born = stepping_ ? stepSerial_ : 0;
   it.target = target ? target->handle() : ObjectHandle{};
   it.begin = std::move(begin);
   it.apply = std::move(apply);
@@ -136,6 +144,8 @@ Tween Tweens::Custom(GameObject* target, float duration, std::function<void(bool
 
 void Tweens::Step() {
   const Time& time = scene_.ctx().time;
+  ++stepSerial_;
+  stepping_ = true;
   const size_t n = items_.size();
   for (size_t idx = 0; idx < n; ++idx) {
     Item* it = &items_[idx];
@@ -150,6 +160,9 @@ void Tweens::Step() {
       free_.push_back(static_cast<uint32_t>(idx));
       continue;
     }
+    // Made by a callback of this very Step (possibly in a slot freed above):
+    // its time starts next frame, wherever in the table it landed.
+    if (it->born == stepSerial_) continue;
     const float dt = it->realTime ? time.unscaledDeltaTime : time.deltaTime;
     if (dt <= 0.f && it->begun) continue;
     float step = dt;
@@ -168,19 +181,31 @@ void Tweens::Step() {
       if (it->killed) continue;
     }
     it->elapsed += step;
+    // A loop ends within a small tolerance, so that thirty 1/60 s frames make
+    // a 0.5 s tween whatever the rounding of the frame step.
+    constexpr double kTolerance = 1e-5;  // seconds
     bool finished = false;
-    float t = it->duration > 0.f ? it->elapsed / it->duration : 1.f;
-    if (t >= 1.f - 1e-6f) {
-      t = 1.f;
+    double t = 0;
+    if (it->duration <= 0.f) {
       ++it->loopDone;
-      if (it->loops < 0 || it->loopDone < it->loops) {
-        it->elapsed = 0.f;
-      } else {
-        finished = true;
+      finished = !(it->loops < 0 || it->loopDone < it->loops);
+      t = 1;
+    } else {
+      while (it->elapsed + kTolerance >= it->duration) {
+        ++it->loopDone;
+        if (!(it->loops < 0 || it->loopDone < it->loops)) {
+          finished = true;
+          break;
+        }
+        // The rest of the step carries into the next loop.
+        it->elapsed = std::max(0.0, it->elapsed - it->duration);
       }
+      t = finished ? 1.0 : it->elapsed / it->duration;
     }
-    const bool backwards = it->yoyo && ((finished ? it->loopDone - 1 : it->loopDone) % 2 == 1);
-    float p = Evaluate(it->ease, t);
+    // The loop being played: the last one when finished, else the current one.
+    const int loop = finished ? it->loopDone - 1 : it->loopDone;
+    const bool backwards = it->yoyo && (loop % 2 == 1);
+    float p = Evaluate(it->ease, static_cast<float>(t));
     if (backwards) p = 1.f - p;
     if (it->apply) it->apply(p);
     it = &items_[idx];
@@ -192,6 +217,7 @@ void Tweens::Step() {
       }
     }
   }
+  stepping_ = false;
 }
 
 void Tweens::KillAll(GameObject* obj, bool complete) {

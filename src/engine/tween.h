@@ -83,7 +83,7 @@ class Tweens {
   Tween TypeText(Text* txt, std::string text, float duration);
   Tween Float(GameObject* target, float from, float to, float duration, std::function<void(float)> set);
 
-  // Kills every tween of an object (and, if asked, of its descendants).
+  // Kills every tween whose target is this object.
   void KillAll(GameObject* obj, bool complete = false);
   size_t activeCount() const;
   void Step();
@@ -101,7 +101,9 @@ class Tweens {
     Ease ease = Ease::QuadOut;  // the animation library's usual default
     int loops = 1;
     int loopDone = 0;
-    float duration = 0, delay = 0, elapsed = 0;
+    float duration = 0, delay = 0;  // seconds
+    double elapsed = 0;              // seconds into the current loop
+    uint64_t born = 0;               // Step serial it was made in (0: outside a Step)
     ObjectHandle target;
     std::function<void(bool)> begin;
     std::function<void(float)> apply;
@@ -114,6 +116,8 @@ class Tweens {
   Scene& scene_;
   std::vector<Item> items_;
   std::vector<uint32_t> free_;
+  uint64_t stepSerial_ = 0;  // counts Steps; a tween made during one waits for the next
+  bool stepping_ = false;
 };
 
 }  // namespace df
