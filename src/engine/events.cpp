@@ -7,13 +7,18 @@
 #include "engine/events.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render_components.h"
 #include "engine/ui.h"
 
 namespace df {
 
-Camera* EventSystem::mainCamera() const { return scene_.FindComponent<Camera>(); }
+Camera* EventSystem::mainCamera() const {
+  for (Component* c : scene_.components())
+    if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isActiveAndEnabled()) return cam;
+  return nullptr;
+}
 
 Vec2 EventSystem::ScreenToCanvas(Vec2 s) const {
   return {s.x / screenSize.x * 720.f, (1.f - s.y / screenSize.y) * 1280.f};
@@ -32,11 +37,7 @@ Vec2 EventSystem::WorldToScreen(Vec2 w) const {
 Vec2 EventSystem::pointerWorld() const { return ScreenToWorld(pos_); }
 
 namespace {
-struct Hit {
-  bool world;
-  int order;
-  Graphic* g;
-};
+template <class Hit>
 void Collect(GameObject* o, bool world, int order, std::vector<Hit>& out) {
   if (!o->activeInHierarchy()) return;
   if (auto* c = o->GetComponent<Canvas>()) {
@@ -48,10 +49,30 @@ void Collect(GameObject* o, bool world, int order, std::vector<Hit>& out) {
       out.push_back({world, order, g});
   for (auto& ch : o->children()) Collect(ch.get(), world, order, out);
 }
+
+// The rectangle as drawn: each object's scale, from this one up to (not
+// including) its canvas, shrinks or grows what is inside it about its pivot.
+Rect ScaledCanvasRect(const RectTransform& rt) {
+  Rect r = rt.CanvasRect();
+  for (const GameObject* o = &rt.gameObject(); o; o = o->parent()) {
+    if (o->GetComponent<Canvas>()) break;
+    const RectTransform* own = o->GetComponent<RectTransform>();
+    const Vec2 s = o->transform.localScale;
+    if (!own || (s.x == 1.f && s.y == 1.f)) continue;
+    const Rect base = own->CanvasRect();
+    const Vec2 pv{base.x + base.w * own->pivot.x, base.y + base.h * own->pivot.y};
+    const float x0 = pv.x + (r.x - pv.x) * s.x, x1 = pv.x + (r.x + r.w - pv.x) * s.x;
+    const float y0 = pv.y + (r.y - pv.y) * s.y, y1 = pv.y + (r.y + r.h - pv.y) * s.y;
+    r = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+  }
+  return r;
+}
+bool HitsRect(const Rect& r, Vec2 p) { return r.w > 0 && r.h > 0 && r.Contains(p); }
 }  // namespace
 
 Graphic* EventSystem::HitTest(Vec2 screen) const {
-  std::vector<Hit> all;
+  std::vector<Hit>& all = hits_;
+  all.clear();
   for (auto& r : scene_.roots()) Collect(r.get(), false, 0, all);
   std::stable_sort(all.begin(), all.end(), [](const Hit& a, const Hit& b) {
     if (a.world != b.world) return a.world;  // world canvases below screen ones
@@ -63,7 +84,7 @@ Graphic* EventSystem::HitTest(Vec2 screen) const {
   for (const Hit& h : all) {
     RectTransform* rt = h.g->rect();
     if (!rt) continue;
-    const bool inside = h.world ? rt->WorldRect().Contains(world) : rt->CanvasRect().Contains(canvas);
+    const bool inside = h.world ? HitsRect(rt->WorldRect(), world) : HitsRect(ScaledCanvasRect(*rt), canvas);
     if (inside) top = h.g;
   }
   return top;

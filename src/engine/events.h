@@ -8,6 +8,8 @@
 // same path.
 #pragma once
 
+#include <vector>
+
 #include "engine/math.h"
 #include "engine/scene.h"
 
@@ -40,9 +42,11 @@ class EventSystem {
   // Whether the pointer is over a raycast target of a screen canvas.
   bool IsPointerOverUI() const;
   bool IsPointerOverUI(Vec2 screen) const;
-  // The topmost raycast target under a screen point (null if none).
+  // The topmost raycast target under a screen point (null if none). An
+  // element scaled to nothing (a panel shrunk away) is not under any point.
   Graphic* HitTest(Vec2 screen) const;
 
+  // The first active and enabled camera.
   Camera* mainCamera() const;
   Vec2 ScreenToCanvas(Vec2 screen) const;
   Vec2 CanvasToScreen(Vec2 canvas) const;
@@ -52,7 +56,13 @@ class EventSystem {
  private:
   PointerEvent MakeEvent(Vec2 screen) const;
   Component* Handler(GameObject* o) const;
+  struct Hit {
+    bool world;
+    int order;
+    Graphic* g;
+  };
   Scene& scene_;
+  mutable std::vector<Hit> hits_;  // scratch of HitTest, kept to avoid a list per query
   bool held_ = false;
   bool dragging_ = false;
   Vec2 pos_, pressPos_;

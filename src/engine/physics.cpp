@@ -154,7 +154,8 @@ void Physics2D::Step(float dt) {
   }
   std::sort(scratch_.begin(), scratch_.end());
   // New contacts, in a stable order (by creation of the first collider).
-  std::vector<std::pair<Collider2D*, Collider2D*>> fresh;
+  auto& fresh = fresh_;
+  fresh.clear();
   for (auto& p : scratch_)
     if (!std::binary_search(touching_.begin(), touching_.end(), p)) fresh.push_back(p);
   touching_.swap(scratch_);
@@ -163,7 +164,10 @@ void Physics2D::Step(float dt) {
     const uint32_t b = std::min(y.first->order(), y.second->order());
     return a != b ? a < b : std::max(x.first->order(), x.second->order()) < std::max(y.first->order(), y.second->order());
   });
-  for (auto& [a, b] : fresh) {
+  for (auto [a, b] : fresh) {
+    // The older collider's object hears first: pointer order changes from run
+    // to run, creation order does not, and headless runs must reproduce.
+    if (b->order() < a->order()) std::swap(a, b);
     // Either side may have been switched off by an earlier callback of this step.
     auto live = [this](Collider2D* c) {
       return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end() && c->isActiveAndEnabled();

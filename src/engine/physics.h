@@ -83,6 +83,7 @@ class Physics2D {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<std::pair<Collider2D*, Collider2D*>> touching_;  // sorted pairs from the last step
   std::vector<std::pair<Collider2D*, Collider2D*>> scratch_;
+  std::vector<std::pair<Collider2D*, Collider2D*>> fresh_;   // contacts that began this step
   std::vector<Collider2D*> live_;
   struct Box {
     Rect r;

@@ -33,7 +33,12 @@ uint64_t Random::NextU64() {
 float Random::Range(float a, float b) {
   // 24 random bits over 2^24 - 1 steps reach both ends exactly.
   const float u = static_cast<float>(NextU64() >> 40) / 16777215.0f;
-  return a + (b - a) * u;
+  // a + (b - a) * 1 need not round to b; the ends are returned exactly and
+  // nothing falls outside them.
+  if (u >= 1.f) return b;
+  const float v = a + (b - a) * u;
+  const float lo = a < b ? a : b, hi = a < b ? b : a;
+  return v < lo ? lo : (v > hi ? hi : v);
 }
 
 int Random::Range(int a, int b) {

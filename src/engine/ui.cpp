@@ -2,6 +2,7 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/context.h"
 #include "engine/events.h"
@@ -63,7 +64,8 @@ Vec2 RectTransform::size() const {
 
 Rect RectTransform::WorldRect() const {
   const Vec2 s = gameObject().lossyScale();
-  const float w = sizeDelta.x * s.x, h = sizeDelta.y * s.y;
+  // A mirrored element (negative scale) covers the same area.
+  const float w = std::fabs(sizeDelta.x * s.x), h = std::fabs(sizeDelta.y * s.y);
   const Vec2 p = gameObject().position();
   return {p.x - w * pivot.x, p.y - h * pivot.y, w, h};
 }
@@ -102,7 +104,8 @@ bool Button::Click() {
 }
 
 void Slider::SetValue(float v, bool notify) {
-  v = std::clamp(v, minValue, maxValue);
+  // std::clamp is undefined for a reversed range; a slider set up that way keeps to its ends.
+  v = minValue <= maxValue ? std::clamp(v, minValue, maxValue) : std::clamp(v, maxValue, minValue);
   if (v == value) return;
   value = v;
   if (notify)
