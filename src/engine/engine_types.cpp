@@ -116,6 +116,8 @@ void ExposeEngine(Registry& r) {
       .Field("color", &Image::color)
       .Field("raycastTarget", &Image::raycastTarget)
       .Field("type", &Image::type)
+      // Scene data names the component with "type"; the fill type goes by this name there.
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillClockwise", &Image::fillClockwise)

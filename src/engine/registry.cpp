@@ -7,6 +7,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "engine/content_error.h"
 #include "engine/ui.h"
@@ -27,16 +29,37 @@ bool ArgFromJson(const Json& j, bool& out, std::string& err) {
   return false;
 }
 
+double FloatForJson(float v) {
+  if (!std::isfinite(v)) return v;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  double d = v;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
 namespace {
 template <class T>
 bool IntFrom(const Json& j, T& out, std::string& err) {
-  if (j.is_number_integer() || j.is_number_unsigned()) {
-    out = j.get<T>();
-    return true;
+  // Never a silent wrap: a number that does not fit is refused.
+  const auto fits = [](auto x) { return std::in_range<T>(x); };
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<unsigned long long>();
+    if (fits(u)) return out = static_cast<T>(u), true;
+    return err = "integer " + j.dump() + " out of range", false;
+  }
+  if (j.is_number_integer()) {
+    const auto i = j.get<long long>();
+    if (fits(i)) return out = static_cast<T>(i), true;
+    return err = "integer " + j.dump() + " out of range", false;
   }
   if (j.is_number_float()) {
     const double d = j.get<double>();
-    if (std::floor(d) == d && std::isfinite(d)) return out = static_cast<T>(d), true;
+    if (std::floor(d) == d && std::isfinite(d)) {
+      if (d >= static_cast<double>(std::numeric_limits<T>::min()) && d < std::ldexp(1.0, std::numeric_limits<T>::digits))
+        return out = static_cast<T>(d), true;
+      return err = "integer " + j.dump() + " out of range", false;
+    }
   }
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
@@ -252,8 +275,9 @@ Json Registry::Call(Scene& scene, std::string_view path, const std::vector<Json>
 bool Registry::Apply(Node node, const Json& fields, const SetContext& ctx, std::string& error) const {
   if (!fields.is_object()) return error = "expected an object of fields", false;
   for (auto it = fields.begin(); it != fields.end(); ++it) {
-    if (it.key() == "type") continue;
     auto f = node.type->fields.find(it.key());
+    // "type" names the component in scene data; it is a field only where one is called so.
+    if (f == node.type->fields.end() && it.key() == "type") continue;
     if (f == node.type->fields.end()) return error = "no field '" + it.key() + "' on " + node.type->name, false;
     void* fp = f->second.address(node.ptr);
     const TypeInfo* ft = f->second.type;
@@ -328,7 +352,7 @@ GameObject* SceneLoader::Build(const Json& node, const std::string& file, const 
       SetContext sc{&scene_};
       const Node target{t->fromComponent(comp), t};
       if (!registry_.Apply(target, now, sc, err)) throw ContentError(file, cw, err);
-      if (!later.empty()) deferred_.push_back({target, later, cw});
+      if (!later.empty()) deferred_.push_back({target, later, file, cw, o->handle()});
     }
   }
   if (node.contains("active")) {
@@ -346,23 +370,37 @@ GameObject* SceneLoader::Build(const Json& node, const std::string& file, const 
 std::vector<GameObject*> SceneLoader::Load(const Json& objects, const std::string& file, GameObject* parent) {
   if (!objects.is_array()) throw ContentError(file, "", "expected an array of objects");
   std::vector<GameObject*> made;
+  // New objects are appended to these siblings; a failed load destroys them.
+  const size_t before = parent ? parent->children().size() : scene_.roots().size();
+  const size_t heldBefore = deferred_.size();
   scene_.BeginBuild();
   try {
     for (size_t i = 0; i < objects.size(); ++i)
       made.push_back(Build(objects[i], file, "[" + std::to_string(i) + "]", parent));
-    SetContext sc{&scene_};
-    for (auto& d : deferred_) {
-      std::string err;
-      if (!registry_.Apply(d.node, d.fields, sc, err)) throw ContentError(file, d.where, err);
-    }
-    deferred_.clear();
+    if (!holdReferences) ResolveReferences();
   } catch (...) {
-    deferred_.clear();
+    // Nothing of a bad file may wake: its components never see a half-built scene.
+    deferred_.resize(heldBefore);
+    const auto& list = parent ? parent->children() : scene_.roots();
+    std::vector<GameObject*> doomed;
+    for (size_t i = before; i < list.size(); ++i) doomed.push_back(list[i].get());
+    for (GameObject* o : doomed) scene_.Destroy(o);
     scene_.EndBuild();
     throw;
   }
   scene_.EndBuild();
   return made;
+}
+
+void SceneLoader::ResolveReferences() {
+  std::vector<Deferred> list;
+  list.swap(deferred_);
+  SetContext sc{&scene_};
+  for (auto& d : list) {
+    if (!d.owner.Get()) continue;  // its object went meanwhile
+    std::string err;
+    if (!registry_.Apply(d.node, d.fields, sc, err)) throw ContentError(d.file, d.where, err);
+  }
 }
 
 }  // namespace df
