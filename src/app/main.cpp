@@ -22,7 +22,7 @@ void Usage(FILE* to) {
   std::fprintf(to,
                "usage: demon-forge [--headless] [--script FILE] [--data-dir DIR] [--lang ko|zh] [--seed N]\n"
                "  --headless      no window: read commands (one a line) from the script or standard input\n"
-               "  --script FILE   commands to run in headless mode\n"
+               "  --script FILE   commands to run (in the window: one per frame; frames/wait/screenshot FILE)\n"
                "  --data-dir DIR  where saves live (default $XDG_DATA_HOME/demon-forge)\n"
                "  --lang ko|zh    text set, overriding the system language\n"
                "  --seed N        random seed (headless runs default to 1)\n");
@@ -94,7 +94,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!script.empty()) headless = true;
   options.headless = headless;
   if (headless && !seedGiven) options.seed = 1;  // reproducible runs
   try {
@@ -105,7 +104,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (headless) return RunHeadless(std::move(options), script);
-    return df::RunWindow(std::move(options));
+    return df::RunWindow(std::move(options), script);
   } catch (const df::ContentError& e) {
     std::fprintf(stderr, "content error: %s\n", e.what());
     return 2;

@@ -1,13 +1,125 @@
-// window_loop.cpp — placeholder until the SDL platform lands.
+// window_loop.cpp — the desktop frame loop: input, one frame, drawing.
+//
+// Real time drives the frame (the step is capped, so a stall never
+// fast-forwards the battle). Minimising or losing the window is "going to the
+// background", restoring it "coming back"; closing runs the exit path.
+//
+// With --script the window also runs automation commands, one per frame:
+// `frames N` / `wait SECONDS` let N drawn frames pass, `screenshot FILE`
+// writes the last drawn frame as PNG, everything else is the headless set.
 #include "app/window_loop.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "game/automation.h"
 
 namespace df {
 
-int RunWindow(GameOptions) {
-  std::fprintf(stderr, "error: the window is not available in this build; try --headless\n");
-  return 1;
+namespace {
+
+struct ScriptRunner {
+  std::vector<std::string> lines;
+  size_t next = 0;
+  long long holdFrames = 0;  // drawn frames to let pass before the next command
+
+  // Runs what is due this frame; true when the script asked to quit.
+  bool Step(GameHost& host, Automation& automation, Platform& platform) {
+    if (holdFrames > 0) {
+      --holdFrames;
+      return false;
+    }
+    while (next < lines.size()) {
+      const std::string line = lines[next++];
+      if (line.empty() || line[0] == '#') continue;
+      const auto words = Automation::Split(line);
+      const std::string& cmd = words[0];
+      if ((cmd == "frames" || cmd == "wait") && words.size() == 2) {
+        try {
+          holdFrames = cmd == "frames" ? std::stoll(words[1]) : static_cast<long long>(std::stod(words[1]) * 60.0);
+          std::cout << "{\"ok\":true}" << std::endl;
+        } catch (...) {
+          std::cout << "{\"ok\":false,\"error\":\"bad count\"}" << std::endl;
+        }
+        return false;
+      }
+      if (cmd == "screenshot" && words.size() == 2) {
+        const bool ok = platform.Screenshot(words[1]);
+        std::cout << (ok ? "{\"ok\":true}" : "{\"ok\":false,\"error\":\"screenshot failed\"}") << std::endl;
+        continue;
+      }
+      std::cout << automation.Execute(host, line) << std::endl;
+      if (host.quit) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+int RunWindow(GameOptions options, const std::string& script) {
+  options.headless = false;
+  ScriptRunner runner;
+  if (!script.empty()) {
+    std::ifstream in(script);
+    if (!in) {
+      std::fprintf(stderr, "error: cannot read script %s\n", script.c_str());
+      return 2;
+    }
+    for (std::string l; std::getline(in, l);) runner.lines.push_back(l);
+  }
+  // Without a display SDL may fall back to an off-screen driver and "play" invisibly.
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland) && !std::getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "demon-forge: no display found (DISPLAY is not set); run with --headless for the automation mode\n");
+    return 1;
+  }
+  GameHost host(std::move(options));
+  WindowOptions wo;
+  wo.softwareRenderer = std::getenv("DF_SOFTWARE_RENDERER") != nullptr;
+  std::string error;
+  std::unique_ptr<Platform> platform = CreateSdlPlatform(wo, host.game().ctx(), error);
+  if (!platform) {
+    std::fprintf(stderr, "demon-forge: cannot open the game window (%s); run with --headless for the automation mode\n",
+                 error.c_str());
+    return 1;
+  }
+  Automation automation;
+  double last = platform->NowSeconds();
+  bool inBackground = false;
+  for (;;) {
+    PlatformEvents ev;
+    const bool open = platform->Pump(host.game().scene(), ev);
+    if (ev.background && !inBackground) {
+      inBackground = true;
+      host.game().Pause(true);
+    }
+    if (ev.foreground && inBackground) {
+      inBackground = false;
+      host.game().Pause(false);
+    }
+    if (!open || ev.quit) break;
+    const double now = platform->NowSeconds();
+    const float step = static_cast<float>(now - last);
+    last = now;
+    host.game().Frame(step > 0 ? step : 0.f);
+    platform->Render(host.game().scene());
+    if (runner.Step(host, automation, *platform) || host.game().quitRequested()) break;
+    // Vsync normally paces the loop; without it (software or virtual displays) hold to the target rate.
+    const int fps = host.game().ctx().time.targetFrameRate > 0 ? host.game().ctx().time.targetFrameRate : 60;
+    const double spare = (1.0 / fps) - (platform->NowSeconds() - now);
+    if (spare > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(spare - 0.001));
+  }
+  host.game().Quit();
+  return 0;
 }
 
 }  // namespace df
