@@ -7,7 +7,7 @@
 //   co_await WaitUntil{[]{...}};     // resume on the first frame the test holds
 //   co_await OtherRoutine(...);      // run a nested routine to its end
 // Component::StartCoroutine runs it at once up to its first suspension, like
-// the engine the game was designed for. The owning component stops it, or the
+// the engine the game was designed for, and refuses an inactive object. The owning component stops it, or the
 // scene does when the owner's object is deactivated or destroyed. Stopping a
 // routine from inside itself (or from a routine it awaits) is safe: its frame
 // is destroyed after the current step returns.

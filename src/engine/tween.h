@@ -4,7 +4,10 @@
 // delay) to an end value over a duration, with an easing curve, in game time
 // unless told to use real time. It is tied to a scene object: when the object
 // is gone the tween dies quietly. Tweens are stepped once a frame after the
-// routines. Kill() is safe from anywhere, including the tween's own callback.
+// routines; one made during that step (by a completion) starts next frame.
+// Loops carry the rest of a frame step over; a yoyo loop ends on its end
+// value before it turns. Kill() is safe from anywhere, including the tween's
+// own callback.
 //
 //   auto t = tweens.Move(obj, {1, 2}, 0.5f).SetEase(Ease::QuadIn).OnComplete([]{...});
 //   t.Kill();
