@@ -10,6 +10,7 @@
 
 #include "content/content_reader.h"
 #include "content/core_content.h"
+#include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/engine_types.h"
 #include "engine/picture.h"
@@ -54,6 +55,8 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   if (options_.clock) c.SetClock(options_.clock);
   else c.SetClock(std::make_shared<SystemClock>());
   if (!c.dataDir.empty()) std::filesystem::create_directories(c.dataDir);
+  // Headless runs keep the null audio, which records what was asked of it.
+  if (!options_.headless) c.SetAudio(MakeSdlAudio());
 
   ExposeEngine(c.registry());
   for (const Hooks& h : kSubsystems) h.expose(c.registry());
