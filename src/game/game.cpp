@@ -81,12 +81,15 @@ void Game::BuildScene() {
   ContentReader files = ContentReader(main, mainFile).Field("files");
   const size_t n = files.ArraySize();
   SceneLoader loader(*scene_, ctx_->registry());
+  // Files may refer to each other's objects: resolve references once all exist.
+  loader.holdReferences = true;
   scene_->BeginBuild();
   try {
     for (size_t i = 0; i < n; ++i) {
       const std::string rel = files.At(i).String();
       loader.Load(ContentReader::LoadFile(ctx_->assetsDir, rel), rel);
     }
+    loader.ResolveReferences();
   } catch (...) {
     scene_->EndBuild();
     throw;
