@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
 namespace df {
@@ -211,5 +213,16 @@ struct Money {
 // Midpoints round away from zero on the number's 15 significant digits.
 // Other characters in the pattern are ignored; an empty pattern acts as "0".
 std::string FormatNumber(double number, std::string_view format);
+
+// How an amount reads and writes in automation and scene data (defined in
+// money_json.cpp). Declared here so that no file can register a Money field
+// without it.
+template <class T>
+struct ValueTraits;
+template <>
+struct ValueTraits<Money> {
+  static nlohmann::json ToJson(const Money& m);
+  static bool FromJson(const nlohmann::json& j, Money& m, std::string& err);
+};
 
 } // namespace df

@@ -10,12 +10,6 @@
 
 namespace df {
 
-template <>
-struct ValueTraits<Money> {
-  static Json ToJson(const Money& m);
-  static bool FromJson(const Json& j, Money& m, std::string& err);
-};
-
 // The automation's money argument forms: V, V@U or "TEXT".
 bool ParseMoneyArgument(std::string_view text, Money& out);
 

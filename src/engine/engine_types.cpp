@@ -10,6 +10,15 @@
 
 namespace df {
 
+Json ValueTraits<Vec2>::ToJson(const Vec2& v) {
+  return Json::array({detail::FloatForJson(v.x), detail::FloatForJson(v.y)});
+}
+
+Json ValueTraits<Color>::ToJson(const Color& c) {
+  using detail::FloatForJson;
+  return Json::array({FloatForJson(c.r), FloatForJson(c.g), FloatForJson(c.b), FloatForJson(c.a)});
+}
+
 bool ValueTraits<Vec2>::FromJson(const Json& j, Vec2& v, std::string& err) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
     return err = "expected [x, y]", false;

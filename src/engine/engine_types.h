@@ -9,21 +9,6 @@
 
 namespace df {
 
-template <>
-struct ValueTraits<Vec2> {
-  static Json ToJson(const Vec2& v) { return Json::array({detail::FloatForJson(v.x), detail::FloatForJson(v.y)}); }
-  static bool FromJson(const Json& j, Vec2& v, std::string& err);
-};
-
-// Colours read from "#rrggbb", "#rrggbbaa" or [r, g, b, a] (0..1).
-template <>
-struct ValueTraits<Color> {
-  static Json ToJson(const Color& c) {
-    using detail::FloatForJson;
-    return Json::array({FloatForJson(c.r), FloatForJson(c.g), FloatForJson(c.b), FloatForJson(c.a)});
-  }
-  static bool FromJson(const Json& j, Color& c, std::string& err);
-};
 bool ParseHexColor(std::string_view s, Color& out);
 
 #define DF_ENUM_TRAITS(T)                                          \

@@ -36,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/math.h"
 #include "engine/scene.h"
 
 namespace df {
@@ -59,6 +60,21 @@ struct HasValueTraits : std::false_type {};
 template <class T>
 struct HasValueTraits<T, std::void_t<decltype(ValueTraits<T>::ToJson(std::declval<const T&>()))>>
     : std::true_type {};
+
+// The engine's own value types (defined in engine_types.cpp); declared here so
+// every registration of a Vec2 or Color field sees them.
+template <>
+struct ValueTraits<Vec2> {
+  static Json ToJson(const Vec2& v);
+  static bool FromJson(const Json& j, Vec2& v, std::string& err);
+};
+
+// Colours read from "#rrggbb", "#rrggbbaa" or [r, g, b, a] (0..1).
+template <>
+struct ValueTraits<Color> {
+  static Json ToJson(const Color& c);
+  static bool FromJson(const Json& j, Color& c, std::string& err);
+};
 
 // What a player sees of a scene object: {"active":…} plus text / fill / colour / interactable.
 Json DescribeObject(const GameObject* o);
