@@ -40,6 +40,31 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, const Rect& q, const UvRect& uv
   const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});
   const float y0 = std::min({tl.y, tr.y, br.y, bl.y}), y1 = std::max({tl.y, tr.y, br.y, bl.y});
   if (x1 < 0 || y1 < 0 || x0 > view.x || y0 > view.y) return;
+  // Unrotated quads (nearly all of them) take the blitter: with the software
+  // renderer it is several times faster than triangles.
+  if (m.b == 0 && m.c == 0) {
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!tex) {
+      SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRectF(r, &dst);
+      return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float fu0 = std::min(uv.u0, uv.u1) * static_cast<float>(tw), fu1 = std::max(uv.u0, uv.u1) * static_cast<float>(tw);
+    const float fv0 = std::min(uv.v0, uv.v1) * static_cast<float>(th), fv1 = std::max(uv.v0, uv.v1) * static_cast<float>(th);
+    const SDL_Rect src{static_cast<int>(std::lround(fu0)), static_cast<int>(std::lround(fv0)),
+                       std::max(1, static_cast<int>(std::lround(fu1 - fu0))), std::max(1, static_cast<int>(std::lround(fv1 - fv0)))};
+    // A negative scale or reversed texture coordinates mirror the picture.
+    const bool flipH = (m.a < 0) != (uv.u1 < uv.u0), flipV = (m.d > 0) != (uv.v1 < uv.v0);
+    const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, color.a);
+    SDL_RenderCopyExF(r, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return;
+  }
   const SDL_Vertex v[4] = {Vertex(tl, color, uv.u0, uv.v0), Vertex(tr, color, uv.u1, uv.v0),
                            Vertex(br, color, uv.u1, uv.v1), Vertex(bl, color, uv.u0, uv.v1)};
   static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};

@@ -45,6 +45,25 @@ void Evict(Map& map, size_t cap, uint64_t frame, Free free) {
   }
 }
 
+// Composites white glyphs (`fill`) over their black outline (`dst`) at
+// (at, at), both ARGB8888 with straight alpha. SDL's own blit would darken
+// every partly covered pixel of the fill, which at small sizes is most of them.
+void WhiteOverBlack(const SDL_Surface* fill, SDL_Surface* dst, int at) {
+  if (fill->format->format != SDL_PIXELFORMAT_ARGB8888 || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  for (int y = 0; y < fill->h && y + at < dst->h; ++y) {
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(fill->pixels) + y * fill->pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + (y + at) * dst->pitch) + at;
+    for (int x = 0; x < fill->w && x + at < dst->w; ++x) {
+      const Uint32 sa = src[x] >> 24;
+      if (sa == 0) continue;
+      const Uint32 da = out[x] >> 24;
+      const Uint32 oa = sa + da * (255 - sa) / 255;  // alpha of "fill over outline"
+      const Uint32 v = oa ? (255 * sa + oa / 2) / oa : 0;  // white share of it; the outline adds black only
+      out[x] = (oa << 24) | (v << 16) | (v << 8) | v;
+    }
+  }
+}
+
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer, std::string fontPath)
@@ -56,7 +75,7 @@ TextPainter::TextPainter(SDL_Renderer* renderer, std::string fontPath)
   ttfInit_ = true;
   if (TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), 32)) {
     lineSpacing_ = static_cast<float>(TTF_FontLineSkip(f)) / 32.f;
-    fonts_[32] = {f, 0};
+    fonts_[{32, 0}] = {f, 0};
     ok_ = true;
   } else {
     error_ = "text: cannot open the font " + fontPath_ + ": " + TTF_GetError();
@@ -72,13 +91,16 @@ TextPainter::~TextPainter() {
 
 float TextPainter::LineSpacing() { return lineSpacing_ > 0 ? lineSpacing_ : 1.2f; }
 
-TTF_Font* TextPainter::Font(int px) {
-  auto it = fonts_.find(px);
+// Outlined glyphs come from a font object of their own: switching one font's
+// outline on and off would flush its glyph cache every time.
+TTF_Font* TextPainter::Font(int px, int outline) {
+  auto it = fonts_.find({px, outline});
   if (it == fonts_.end()) {
     Evict(fonts_, kMaxFonts, frame_, [](FontEntry& e) { TTF_CloseFont(e.font); });
     TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
     if (!f) return nullptr;
-    it = fonts_.emplace(px, FontEntry{f, 0}).first;
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    it = fonts_.emplace(std::make_pair(px, outline), FontEntry{f, 0}).first;
   }
   it->second.used = frame_;
   return it->second.font;
@@ -107,12 +129,24 @@ const TextLayout& TextPainter::Layout(std::string_view text, bool rich, int px, 
   return it->second.layout;
 }
 
-const TextPainter::RunEntry& TextPainter::Run(const std::string& text, int px, TTF_Font* font) {
-  std::string key = Key(px, 0, 'u', text);
+const TextPainter::RunEntry& TextPainter::Run(const std::string& text, int px, int outline, TTF_Font* font) {
+  std::string key = Key(px, outline, 'u', text);
   auto it = runs_.find(key);
   if (it == runs_.end()) {
     RunEntry e;
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (s && outline > 0) {
+      // The white glyphs over their black outline, in one texture.
+      TTF_Font* thick = Font(px, outline);
+      SDL_Surface* o = thick ? TTF_RenderUTF8_Blended(thick, text.c_str(), SDL_Color{0, 0, 0, 204}) : nullptr;
+      if (o) {
+        WhiteOverBlack(s, o, outline);
+        SDL_FreeSurface(s);
+        s = o;
+        e.pad = outline;
+      }
+    }
+    if (s) {
       e.tex = SDL_CreateTextureFromSurface(renderer_, s);
       if (e.tex) {
         SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
@@ -153,40 +187,19 @@ void TextPainter::Draw(std::string_view text, const Rect& rect, float em, const 
                   : (al == A::BottomLeft || al == A::Bottom || al == A::BottomRight) ? 2 : 1;
   const float oy = row == 0 ? 0.f : row == 1 ? (boxH - blockH) * 0.5f : boxH - blockH;
 
-  struct Placed {
-    const RunEntry* run;
-    Rect local;
-    Color color;
-  };
-  std::vector<Placed> placed;
-  placed.reserve(layout.pieces.size());
+  const int outline = style.outline ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) / 20.f))) : 0;
   for (const LaidPiece& p : layout.pieces) {
-    const RunEntry& r = Run(p.text, px, font);
+    const RunEntry& r = Run(p.text, px, outline, font);
     if (!r.tex) continue;
     const float lw = layout.lineWidths[static_cast<size_t>(p.line)];
-    const float lx = (col == 0 ? 0.f : col == 1 ? (boxW - lw) * 0.5f : boxW - lw) + p.x;
-    const float ly = oy + skip * static_cast<float>(p.line);
+    const float lx = (col == 0 ? 0.f : col == 1 ? (boxW - lw) * 0.5f : boxW - lw) + p.x - static_cast<float>(r.pad);
+    const float ly = oy + skip * static_cast<float>(p.line) - static_cast<float>(r.pad);
     Color c = p.hasColor ? p.color : style.color;
     if (p.hasColor) c.a *= style.color.a;  // fades reach coloured runs too
-    placed.push_back({&r,
-                      {rect.x + lx * unit, rect.y + rect.h - (ly + static_cast<float>(r.h)) * unit,
-                       static_cast<float>(r.w) * unit, static_cast<float>(r.h) * unit},
-                      c});
+    const Rect q{rect.x + lx * unit, rect.y + rect.h - (ly + static_cast<float>(r.h)) * unit,
+                 static_cast<float>(r.w) * unit, static_cast<float>(r.h) * unit};
+    DrawQuad(renderer_, r.tex, q, {}, toScreen, ToSdl(c), view);
   }
-  if (style.outline) {
-    const float o = std::max(1.f, std::round(static_cast<float>(px) / 20.f)) * unit;
-    static constexpr float kDirs[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    for (const Placed& p : placed) {
-      const SDL_Color dark = ToSdl({0.f, 0.f, 0.f, p.color.a * 0.8f});
-      for (auto& d : kDirs) {
-        Rect q = p.local;
-        q.x += d[0] * o;
-        q.y += d[1] * o;
-        DrawQuad(renderer_, p.run->tex, q, {}, toScreen, dark, view);
-      }
-    }
-  }
-  for (const Placed& p : placed) DrawQuad(renderer_, p.run->tex, p.local, {}, toScreen, ToSdl(p.color), view);
 }
 
 void TextPainter::EndFrame() {

@@ -4,8 +4,9 @@
 // pixel size, laid-out texts and run textures, each cached and evicted when
 // unused).
 //
-// Runs are rendered once in white and tinted when drawn, so a colour fade
-// never re-renders a texture. Layout happens at the pixel size the text will
+// Runs are rendered once in white (over their black outline, when outlined)
+// and tinted when drawn: a colour fade never re-renders a texture, and the
+// outline stays dark whatever the colour. Layout happens at the pixel size the text will
 // have on screen (rounded, coarser above 48 px so that a scale animation does
 // not make a new texture every frame), and is drawn scaled to the exact size.
 #pragma once
@@ -65,11 +66,12 @@ class TextPainter {
   struct RunEntry {
     SDL_Texture* tex = nullptr;  // null when the run cannot be rendered
     int w = 0, h = 0;            // px
+    int pad = 0;                 // px of outline around the glyphs' own box
     uint64_t used = 0;
   };
-  TTF_Font* Font(int px);
+  TTF_Font* Font(int px, int outline = 0);
   const TextLayout& Layout(std::string_view text, bool rich, int px, int wrap, TTF_Font* font);
-  const RunEntry& Run(const std::string& text, int px, TTF_Font* font);
+  const RunEntry& Run(const std::string& text, int px, int outline, TTF_Font* font);
 
   SDL_Renderer* renderer_;
   std::string fontPath_;
@@ -77,7 +79,7 @@ class TextPainter {
   bool ttfInit_ = false;
   std::string error_;
   uint64_t frame_ = 1;
-  std::map<int, FontEntry> fonts_;
+  std::map<std::pair<int, int>, FontEntry> fonts_;  // by (px, outline px)
   std::unordered_map<std::string, LayoutEntry> layouts_;
   std::unordered_map<std::string, RunEntry> runs_;
   size_t runPixels_ = 0;  // texels held by runs_

@@ -4,6 +4,7 @@
 
 #include "engine/events.h"
 #include "engine/render_components.h"
+#include "engine/sdl_text.h"
 #include "engine/ui.h"
 #include "window_fixture.h"
 
@@ -263,6 +264,45 @@ TEST_F(RenderTest, RichTextColoursItsRuns) {
     }
   EXPECT_GT(red, 200);
   EXPECT_EQ(white, 0);
+}
+
+TEST_F(RenderTest, OutlinedTextIsWhiteInsideADarkRing) {
+  ASSERT_TRUE(Open());
+  camera->backgroundColor = {0.8f, 0.8f, 0.8f, 1.f};
+  Text* t = Element<Text>({360, 640}, {700, 200});
+  t->text = "关卡关卡";
+  t->fontSize = 80;
+  const RasterImage f = Frame();
+  int dark = 0, white = 0;
+  for (int y = 300; y < 500; ++y)
+    for (int x = 0; x < 450; ++x) {
+      const Rgb c = At(f, x, y);
+      dark += c.r < 80;
+      white += c.r > 250 && c.g > 250;
+    }
+  EXPECT_GT(dark, 300);
+  EXPECT_GT(white, 300);
+}
+
+// Every frame showing new numbers must not grow the text cache without bound.
+TEST(TextPainter, CacheStaysBounded) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(r, nullptr) << SDL_GetError();
+  {
+    TextPainter painter(r, WindowOptions{}.fontPath);
+    ASSERT_TRUE(painter.ok()) << painter.error();
+    size_t most = 0;
+    for (int i = 0; i < 3000; ++i) {
+      painter.Draw(std::to_string(i * 7919), {0, 0, 64, 64}, 12, {}, Affine{}, {64, 64});
+      painter.EndFrame();
+      most = std::max(most, painter.cachedRuns());
+    }
+    EXPECT_GT(most, 100u);   // it does cache
+    EXPECT_LE(most, 1000u);  // and forgets
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
 }
 
 TEST_F(RenderTest, ScreenshotHoldsTheViewOfAWideWindow) {
