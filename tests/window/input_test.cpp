@@ -65,6 +65,11 @@ class InputTest : public testing::WindowTest {
     running = platform->Pump(scene, ev);
     return ev;
   }
+  // Lets a real display's own events for the new window (a pointer entering it) pass first.
+  void Settle() {
+    SDL_Delay(50);
+    PumpOnce();
+  }
   Vec2 pointer() { return scene.events().pointerScreen(); }
   bool held() { return scene.events().pointerHeld(); }
   bool running = true;
@@ -72,6 +77,7 @@ class InputTest : public testing::WindowTest {
 
 TEST_F(InputTest, MousePositionsAreViewPixelsOfAWideWindow) {
   ASSERT_TRUE(Open(900, 800));  // view x 225..675
+  Settle();
   Mouse(SDL_MOUSEBUTTONDOWN, 325, 300);
   PumpOnce();
   EXPECT_TRUE(held());
@@ -92,6 +98,7 @@ TEST_F(InputTest, MousePositionsAreViewPixelsOfAWideWindow) {
 
 TEST_F(InputTest, OneFingerIsOnePointer) {
   ASSERT_TRUE(Open(900, 800));
+  Settle();
   Finger(SDL_FINGERDOWN, 0.5f, 0.25f);
   Mouse(SDL_MOUSEBUTTONDOWN, 450, 200, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
   Finger(SDL_FINGERDOWN, 0.3f, 0.3f, 8);                    // a second finger is ignored
@@ -111,7 +118,7 @@ TEST_F(InputTest, OneFingerIsOnePointer) {
 
 TEST_F(InputTest, WindowHappeningsAreReportedOncePerChange) {
   ASSERT_TRUE(Open());
-  PumpOnce();  // whatever the driver queued at creation
+  Settle();
   Window(SDL_WINDOWEVENT_MINIMIZED);
   Window(SDL_WINDOWEVENT_FOCUS_LOST);
   PlatformEvents ev = PumpOnce();
