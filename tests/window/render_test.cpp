@@ -125,7 +125,7 @@ TEST_F(RenderTest, WorldOrderFollowsSortingOrderAndSkipsHiddenThings) {
   hidden->gameObject().SetActive(false);
   SpriteRenderer* disabled = Sprite("halves", {-1.5f, 0});
   disabled->SetEnabled(false);
-  SpriteRenderer* missing = Sprite("no-such-picture", {0, 2});
+  Sprite("no-such-picture", {0, 2});
 
   const RasterImage f = Frame();
   EXPECT_PRED2(Near, At(f, 205, 400), kRed);
@@ -135,7 +135,6 @@ TEST_F(RenderTest, WorldOrderFollowsSortingOrderAndSkipsHiddenThings) {
   EXPECT_PRED2(Near, At(f, 225, 200), kBg);
   ASSERT_FALSE(ctx.log.empty());
   EXPECT_NE(ctx.log.back().find("no-such-picture"), std::string::npos);
-  (void)missing;
 }
 
 TEST_F(RenderTest, SpritesFlipRotateScaleAndTint) {
@@ -222,8 +221,7 @@ TEST_F(RenderTest, FilledImagesShowTheirShare) {
 
 TEST_F(RenderTest, InterfaceScaleActsThroughParentsAndAspectIsKept) {
   ASSERT_TRUE(Open());
-  GameObject* panel = Element<Image>({360, 640}, {720, 1280})->gameObject().parent();
-  (void)panel;
+  Element<Image>({360, 640}, {720, 1280});  // a plain white panel over the whole view
   // A parent scaled to a half shrinks a child of 400 reference px to 125 view px.
   GameObject* holder = scene.CreateObject("holder", canvas);
   auto* hrt = holder->AddComponent<RectTransform>();
@@ -232,7 +230,6 @@ TEST_F(RenderTest, InterfaceScaleActsThroughParentsAndAspectIsKept) {
   holder->transform.localScale = {0.5f, 0.5f};
   Image* child = Element<Image>({0, 0}, {400, 400}, holder);
   child->color = Color::FromHex(0x0000ffff);
-  // The full-screen image above is plain white; the child is drawn over it.
   const RasterImage f = Frame();
   EXPECT_PRED2(Near, At(f, 225 + 50, 400), kBlue);
   EXPECT_PRED2(Near, At(f, 225 + 75, 400), (Rgb{255, 255, 255}));
