@@ -248,49 +248,38 @@ struct V2State {
 };
 }  // namespace
 
-Tween Tweens::Move(GameObject* obj, Vec2 end, float duration) {
+namespace {
+// A tween of one Vec2 property of an object, read when the tween begins.
+template <class Get, class Set>
+Tween Vec2Tween(Tweens& tw, GameObject* obj, Vec2 end, float duration, Get get, Set set) {
   auto s = std::make_shared<V2State>();
   ObjectHandle h = obj->handle();
-  return Make(
+  return tw.Custom(
       obj, duration,
-      [s, h, end](bool rel) {
-        GameObject* o = h.Get();
-        s->from = o->position();
+      [s, h, end, get](bool rel) {
+        s->from = get(*h.Get());
         s->to = rel ? s->from + end : end;
       },
-      [s, h](float p) {
-        if (GameObject* o = h.Get()) o->SetPosition(Lerp(s->from, s->to, p));
+      [s, h, set](float p) {
+        if (GameObject* o = h.Get()) set(*o, Lerp(s->from, s->to, p));
       });
+}
+}  // namespace
+
+Tween Tweens::Move(GameObject* obj, Vec2 end, float duration) {
+  return Vec2Tween(*this, obj, end, duration, [](GameObject& o) { return o.position(); },
+                   [](GameObject& o, Vec2 v) { o.SetPosition(v); });
 }
 
 Tween Tweens::MoveX(GameObject* obj, float endX, float duration) {
-  auto s = std::make_shared<V2State>();
-  ObjectHandle h = obj->handle();
-  return Make(
-      obj, duration,
-      [s, h, endX](bool rel) {
-        GameObject* o = h.Get();
-        s->from = o->position();
-        s->to = {rel ? s->from.x + endX : endX, 0};
-      },
-      [s, h](float p) {
-        if (GameObject* o = h.Get()) o->SetPosition({Lerp(s->from.x, s->to.x, p), o->position().y});
-      });
+  // Only x moves; y stays whatever it is each frame (a jump or a fall may own it).
+  return Vec2Tween(*this, obj, {endX, 0.f}, duration, [](GameObject& o) { return Vec2{o.position().x, 0.f}; },
+                   [](GameObject& o, Vec2 v) { o.SetPosition({v.x, o.position().y}); });
 }
 
 Tween Tweens::LocalMove(GameObject* obj, Vec2 end, float duration) {
-  auto s = std::make_shared<V2State>();
-  ObjectHandle h = obj->handle();
-  return Make(
-      obj, duration,
-      [s, h, end](bool rel) {
-        GameObject* o = h.Get();
-        s->from = o->transform.localPosition;
-        s->to = rel ? s->from + end : end;
-      },
-      [s, h](float p) {
-        if (GameObject* o = h.Get()) o->transform.localPosition = Lerp(s->from, s->to, p);
-      });
+  return Vec2Tween(*this, obj, end, duration, [](GameObject& o) { return o.transform.localPosition; },
+                   [](GameObject& o, Vec2 v) { o.transform.localPosition = v; });
 }
 
 Tween Tweens::Jump(GameObject* obj, Vec2 end, float jumpPower, int numJumps, float duration) {
@@ -316,33 +305,13 @@ Tween Tweens::Jump(GameObject* obj, Vec2 end, float jumpPower, int numJumps, flo
 }
 
 Tween Tweens::Scale(GameObject* obj, Vec2 end, float duration) {
-  auto s = std::make_shared<V2State>();
-  ObjectHandle h = obj->handle();
-  return Make(
-      obj, duration,
-      [s, h, end](bool rel) {
-        GameObject* o = h.Get();
-        s->from = o->transform.localScale;
-        s->to = rel ? s->from + end : end;
-      },
-      [s, h](float p) {
-        if (GameObject* o = h.Get()) o->transform.localScale = Lerp(s->from, s->to, p);
-      });
+  return Vec2Tween(*this, obj, end, duration, [](GameObject& o) { return o.transform.localScale; },
+                   [](GameObject& o, Vec2 v) { o.transform.localScale = v; });
 }
 
 Tween Tweens::Rotate(GameObject* obj, float end, float duration) {
-  auto s = std::make_shared<V2State>();
-  ObjectHandle h = obj->handle();
-  return Make(
-      obj, duration,
-      [s, h, end](bool rel) {
-        GameObject* o = h.Get();
-        s->from.x = o->transform.localRotation;
-        s->to.x = rel ? s->from.x + end : end;
-      },
-      [s, h](float p) {
-        if (GameObject* o = h.Get()) o->transform.localRotation = Lerp(s->from.x, s->to.x, p);
-      });
+  return Vec2Tween(*this, obj, {end, 0.f}, duration, [](GameObject& o) { return Vec2{o.transform.localRotation, 0.f}; },
+                   [](GameObject& o, Vec2 v) { o.transform.localRotation = v.x; });
 }
 
 Tween Tweens::ShakeRotation(GameObject* obj, float duration, float strength, int vibrato) {
