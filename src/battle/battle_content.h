@@ -54,7 +54,6 @@ struct BattleContent {
   std::vector<MutationEnemyName> mutationEnemyNames; // one list per theme
   std::vector<Vec2> spawnLanes;                      // world positions of the lanes
   std::vector<EnemyTemplate> templates;              // every pooled enemy
-  std::vector<std::string> effectTags;               // every effect pool tag enemies and hits use
 
   const EnemyTemplate* Template(const std::string& tag) const;
 };

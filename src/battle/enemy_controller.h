@@ -86,6 +86,14 @@ class EnemyController : public Component, public IPooledObject {
   void Update() override;
   void OnDisable() override;
 
+  // The attack cycle both kinds share (battle/attack_cycle.cpp).
+  void SetStartPos();
+  void Dash();
+  void ForceToBack();
+  void ReDash();
+  // Tests the demon's death at a step; true (and the retreat begun) when it is dead.
+  bool RetreatIfDead();
+
   // Centre of the body picture's bounds in the world.
   Vec2 BodyCenter() const;
   // The demon's side of the contact exchange: the hit on this enemy, with its
@@ -93,11 +101,14 @@ class EnemyController : public Component, public IPooledObject {
   bool ReceivePlayerHit();
 
  protected:
-  // Finds managers, the hit collider and the named nodes.
-  void FindParts(const char* bodyName, const char* spriteName);
-  // Registers the shared fields on a concrete kind's description.
-  template <class T, class B>
-  static void ExposeShared(B& builder);
+  // Finds the managers and the hit collider (both kinds' creation hooks).
+  void FindManagers();
+  // The places of the attack cycle: "StartPosX", the demon, "ReAttackPosX".
+  void FindCyclePlaces();
+  // Puts the cycle's places on the ground line g.
+  void PlaceOnGround(float g);
+  // What a fatal hit leads to: the death jump or death at once.
+  virtual void Killed(bool dieMotion);
 
  private:
   void PlaceHpAndShadow();

@@ -13,6 +13,7 @@
 #include "engine/prefabs.h"
 #include "engine/render_components.h"
 #include "engine/ui.h"
+#include "shop/shop_manager.h"
 
 namespace df {
 
@@ -32,6 +33,7 @@ void GameManager::Awake() {
   particleObjectPooler = FindByName<ObjectPooler>(s, "ParticleObjectPooler");
   mainCanvas = s.FindAny("MainCanvas");
   if (!spawner) spawner = FindByName<EnemySpawner>(s, "EnemySpawner");
+  if (!shopManager) shopManager = FindByName<ShopManager>(s, "ShopManager");
 
   // The growth of enemies is content, so that balance lives beside the spawn tables.
   const BattleContent& content = ctx().Get<BattleContent>();

@@ -30,8 +30,14 @@ void EnemySpawner::Awake() {
   if (currentPosUI) initWavePosUI = currentPosUI->anchoredPosition;
 
   // The spawn tables and lanes are content: they were checked when the content loaded.
+  if (!enemyObjectPooler)
+    if (GameObject* o = s.FindAny("EnemyObjectPooler")) enemyObjectPooler = o->GetComponent<ObjectPooler>();
   const BattleContent& content = ctx().Get<BattleContent>();
   if (content.loaded) {
+    // One pool per enemy template; the pooler fills them when it starts.
+    if (enemyObjectPooler && enemyObjectPooler->pools.empty())
+      for (const EnemyTemplate& t : content.templates)
+        enemyObjectPooler->pools.push_back({t.tag, "enemy_" + t.tag, t.poolSize, {}});
     enemyNames = content.enemyNames;
     mutationEnemyNames = content.mutationEnemyNames;
     if (spawnPos.empty()) {

@@ -1,0 +1,44 @@
+// eyes_blink.cpp — the blink timer and one blink.
+#include "battle/eyes_blink.h"
+
+#include "engine/context.h"
+#include "engine/registry.h"
+#include "engine/render_components.h"
+
+namespace df {
+
+void EyesBlink::SetSpritesToEyes(const std::string& eyeSprite) {
+  for (SpriteRenderer* e : eyes)
+    if (e) e->sprite = eyeSprite;
+}
+
+Routine EyesBlink::BlinkCoroutine() {
+  SetSpritesToEyes(ClosedEye);
+  co_await WaitSeconds{blinkDuration};
+  SetSpritesToEyes(OpenedEye);
+}
+
+void EyesBlink::Start() { nextBlinkTime = ctx().random.Range(blinkFrequencyMin, blinkFrequencyMax); }
+
+void EyesBlink::Update() {
+  nextBlinkTime -= ctx().time.deltaTime;
+  if (nextBlinkTime < 0.f) {
+    StartCoroutine(BlinkCoroutine());
+    nextBlinkTime = ctx().random.Range(blinkFrequencyMin, blinkFrequencyMax);
+  }
+}
+
+void EyesBlink::Expose(Registry& r) {
+  r.Component<EyesBlink>(kTypeName)
+      .Field("eyes", &EyesBlink::eyes)
+      .Field("OpenedEye", &EyesBlink::OpenedEye)
+      .Field("ClosedEye", &EyesBlink::ClosedEye)
+      .Field("blinkDuration", &EyesBlink::blinkDuration)
+      .Field("blinkFrequencyMin", &EyesBlink::blinkFrequencyMin)
+      .Field("blinkFrequencyMax", &EyesBlink::blinkFrequencyMax)
+      .Field("nextBlinkTime", &EyesBlink::nextBlinkTime)
+      .Op("SetSpritesToEyes", &EyesBlink::SetSpritesToEyes)
+      .OpFn("BlinkCoroutine", [](EyesBlink& e) { e.StartCoroutine(e.BlinkCoroutine()); });
+}
+
+}  // namespace df

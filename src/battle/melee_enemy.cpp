@@ -1,0 +1,51 @@
+// melee_enemy.cpp — every normal enemy, mutation and stage boss: the contact
+// exchange and the jump back after it.
+#include "battle/game_manager.h"
+#include "battle/melee_enemy.h"
+#include "engine/context.h"
+#include "engine/ui.h"
+
+namespace df {
+
+void MeleeEnemy::Awake() {
+  EnemyController::Awake();
+  FindCyclePlaces();
+}
+
+void MeleeEnemy::OnObjectSpawn() {
+  EnemyController::OnObjectSpawn();
+  PlaceOnGround(initPosY);
+  SetStartPos();
+}
+
+void MeleeEnemy::HitByBasicAttack() {
+  GameManager* gm = gameManager;
+  if (!gm) return;
+  if (gm->playerDead) {
+    WhenPlayerDieAction();
+    return;
+  }
+  StopActionTweens();
+  ReceivePlayerHit();
+  if (!gm->playerDead && gm->playerAnimator) gm->playerAnimator->SetTrigger("attack");
+  // The demon takes the blow even when its own hit has just killed this enemy.
+  gm->TakeDamage(finalDamage);
+  if (die) return;
+  if (!boss && ctx().random.Range(0.f, 1.f) > 0.8f && bodyAnimator) bodyAnimator->SetTrigger("Beaten");
+  JumpToBack();
+}
+
+void MeleeEnemy::JumpToBack() {
+  if (!body) return;
+  Random& rnd = ctx().random;
+  // A boss never lands in front of the fall-back point.
+  const float dx = boss ? rnd.Range(0.f, 0.5f) : rnd.Range(-0.5f, 0.5f);
+  const float height = rnd.Range(0.7f, 1.3f) * jumpPower;
+  actionTween = scene()
+                    .tweens()
+                    .Jump(body, reAttackPos + Vec2{dx, 0.f}, height, 1, 0.5f)
+                    .SetEase(Ease::Linear)
+                    .OnComplete([this] { ForceToBack(); });
+}
+
+}  // namespace df

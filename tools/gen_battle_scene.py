@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""gen_battle_scene.py — writes the battle strip's scene file and templates.
+
+Run from anywhere:  python3 tools/gen_battle_scene.py
+Writes assets/scene/battle.json and the battle's prefabs in assets/scene/prefabs/
+(the demon bodies, the two enemy shapes, drops, effects, the floating number and
+the five landscapes). The JSON is committed; the build never runs this script.
+
+World layout of the strip (camera: x -3.35..3.85, y 0.8..7.2 is the upper half):
+  ground line      spawn lanes at y 2.55 / 2.30 / 2.05 (lane 0 at the back)
+  the demon        feet at (-2.1, 2.2); its hit object (tag "Player") at (-2.0, 2.3)
+  StartPosX        x 2.3: where enemies walk to first
+  ReAttackPosX     x -0.4: where they fall back to after a blow
+  spawn            x 4.6, just off the right edge
+  landscape        three layers under BackgroundParent; segments 36 units wide,
+                   wrapped by the "Swiper" marker at x -3.8
+Drawing order: landscape -30/-20/-10, shadows -5, enemies 0..2 (their lane),
+final boss 3..4, demon 4..8, health bars 8..9, drops 9, effects 10.
+Interface (BattleCanvas, 720 × 1280 reference px, origin bottom-left): counters
+along the top, wave bar and health bar under them; OverlayCanvas holds the
+black cover and the stage map above everything.
+"""
+
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENE = os.path.join(HERE, "..", "assets", "scene")
+PREFABS = os.path.join(SCENE, "prefabs")
+
+SKIES = ["#2a0c14", "#3a2414", "#0e1c34", "#0c2014", "#180c2c"]
+EFFECTS = {  # pool tag: (picture, copies, burst)
+    "ef0": ("fx_ef0", 10, dict(startScale=0.5, endScale=1.1, duration=0.3)),
+    "ef1": ("fx_ef1", 10, dict(startScale=0.5, endScale=1.15, duration=0.3)),
+    "ef2": ("fx_ef2", 10, dict(startScale=0.4, endScale=1.2, duration=0.35, spin=40)),
+    "ef3": ("fx_ef3", 10, dict(startScale=0.4, endScale=1.25, duration=0.35, spin=-60)),
+    "ca0": ("fx_ca0", 8, dict(startScale=0.4, endScale=1.4, duration=0.4, spin=30)),
+    "de0": ("fx_de0", 10, dict(startScale=0.6, endScale=1.4, duration=0.6)),
+    "de1": ("fx_de1", 3, dict(startScale=0.5, endScale=1.8, duration=0.7)),
+    "mg0": ("fx_mg0", 4, dict(startScale=0.4, endScale=1.3, duration=0.5, spin=90)),
+}
+
+
+def sr(sprite, order, **kw):
+    d = {"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": order}
+    d.update(kw)
+    return d
+
+
+def rt(pos, size, anchor=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def full_rt():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def text(value, size, align="Center", colour="#ffffff"):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": colour}
+
+
+def write(path, obj):
+    with open(path, "w") as f:
+        json.dump(obj, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+# ---- templates --------------------------------------------------------------------------
+
+def demon(i):
+    return {
+        "name": "demon%d" % i,
+        "components": [{"type": "Animator"}, {"type": "DemonMotion"}],
+        "children": [{
+            "name": "body",
+            "components": [sr("demon%d_body" % i, 5)],
+            "children": [
+                {"name": "shield", "pos": [-0.3, 0.8], "scale": [0.55, 0.55], "components": [sr("shield_00", 6)]},
+                {"name": "eye", "components": [sr("demon%d_eye_normal" % i, 6)]},
+                {"name": "eyelid", "components": [sr("", 7), {"type": "EyesBlink", "ClosedEye": "demon%d_eyelid" % i,
+                                                              "OpenedEye": ""}]},
+                {"name": "weapon", "pos": [0.5, 0.74], "scale": [0.7, 0.7], "components": [sr("weapon_00", 8)]},
+            ],
+        }],
+    }
+
+
+def melee_shape():
+    return {
+        "name": "enemy_melee_shape",
+        "components": [{"type": "MeleeEnemy"}],
+        "children": [
+            {"name": "hit", "tag": "Enemy",
+             "components": [{"type": "Collider2D", "shape": "Circle", "radius": 0.3, "offset": [0, 0.4], "isTrigger": True},
+                            {"type": "EnemyCollisionDectection"}]},
+            {"name": "shadow", "pos": [0, 0.02], "components": [sr("enemy_shadow", -5)]},
+            {"name": "body", "children": [
+                {"name": "bodySprite", "components": [sr("", 0), {"type": "Animator"}, {"type": "EnemyMotion"}]}]},
+            {"name": "hp", "pos": [0, 1.1], "components": [sr("enemy_hp_frame", 8)],
+             "children": [{"name": "hpBar", "pos": [-0.38, 0], "components": [sr("enemy_hp_fill", 9)]}]},
+        ],
+    }
+
+
+def player_shape():
+    return {
+        "name": "enemy_player_shape",
+        "components": [{"type": "PlayerEnemy"}],
+        "children": [
+            {"name": "hit", "tag": "Enemy",
+             "components": [{"type": "Collider2D", "shape": "Circle", "radius": 0.4, "offset": [0, 0.7], "isTrigger": True},
+                            {"type": "EnemyCollisionDectection"}]},
+            {"name": "shadow", "pos": [0, 0.02], "scale": [1.3, 1.3], "components": [sr("enemy_shadow", -5)]},
+            {"name": "heroSprite", "components": [{"type": "Animator"}], "children": [
+                {"name": "heroBody", "components": [sr("", 3), {"type": "EnemyMotion"}]},
+                {"name": "head", "components": [sr("", 4), {"type": "EnemyMotion"}]}]},
+            {"name": "hp", "pos": [0, 2.0], "scale": [1.4, 1.4], "components": [sr("enemy_hp_frame", 8)],
+             "children": [{"name": "hpBar", "pos": [-0.38, 0], "components": [sr("enemy_hp_fill", 9)]}]},
+        ],
+    }
+
+
+def drop(tag, picture, gem):
+    return {"name": tag, "components": [sr(picture, 9), {"type": "Rigidbody2D", "gravityScale": 1.0},
+                                        {"type": "DropsController", "gem": gem}]}
+
+
+def effect(tag, picture, burst):
+    b = {"type": "EffectBurst"}
+    b.update(burst)
+    return {"name": tag, "components": [sr(picture, 10), b]}
+
+
+def floating_number():
+    return {"name": "t0", "components": [rt((0, 0), (260, 64)), {"type": "FloatingNumber"}],
+            "children": [{"name": "text", "components": [full_rt(), text("", 36)]}]}
+
+
+def segment(t, layer, i, order):
+    return {"name": "%sSet%d" % (layer, i), "pos": [-3.6 + 36 * i, 0],
+            "components": [sr("land%d_%s%d" % (t, layer, i), order),
+                           {"type": "Collider2D", "shape": "Box", "size": [0.1, 1.0], "offset": [36.0, 1.0],
+                            "isTrigger": True},
+                           {"type": "BackgroundController"}]}
+
+
+def landscape(t):
+    layers = [("background", 2.4, -30), ("middleground", 2.2, -20), ("foreground", 0.8, -10)]
+    return {"name": "landscape_%d" % t,
+            "children": [{"name": layer, "pos": [0, y], "children": [segment(t, layer, i, order) for i in range(2)]}
+                         for layer, y, order in layers]}
+
+
+# ---- the scene file -------------------------------------------------------------------------
+
+def scene():
+    objs = []
+    objs.append({"name": "GameManager", "components": [{
+        "type": "GameManager",
+        "playerPos": "PlayerPos",
+        "playerPrefabs": ["demon0", "demon1"],
+        "playerPortionSpriteRenderer": "PotionDrink",
+        "player0eyes": ["demon0_eye_normal", "demon0_eye_hurt", "demon0_eye_rage"],
+        "player1eyes": ["demon1_eye_normal", "demon1_eye_hurt", "demon1_eye_rage"],
+        "HPBarImage": "HPBarFill", "HPText": "HPText", "goldText": "GoldText", "gemText": "GemText",
+        "stageText": "StageText", "currentDamageText": "DamageText", "currentRegenerationText": "RegenText",
+        "fadeInOut": "FadeInOut", "reviveEffect": "ReviveEffect",
+        "backgroundSets": ["landscape_%d" % t for t in range(5)],
+        "backgroundDefaultColor": SKIES,
+        "backgroundParent": "BackgroundParent",
+        "mapPanel": "MapPanel", "mapImage": "MapImage", "mapIcon": "MapIcon", "mapIconImage": "MapIcon",
+        "mapIconDest": ["MapDest%d" % t for t in range(5)],
+        "spawner": "EnemySpawner",
+    }]})
+    objs.append({"name": "EnemySpawner", "components": [{
+        "type": "EnemySpawner", "enemyObjectPooler": "EnemyObjectPooler", "currentPosUI": "WaveMarker",
+        "warningGB": "Warning"}]})
+    objs.append({"name": "EnemyObjectPooler", "components": [{"type": "ObjectPooler"}]})
+    objs.append({"name": "DropsObjectPooler", "components": [{"type": "ObjectPooler", "pools": [
+        {"tag": "d0", "prefab": "d0", "size": 48}, {"tag": "d1", "prefab": "d1", "size": 10}]}]})
+    pools = [{"tag": "t0", "prefab": "t0", "size": 40}]
+    pools += [{"tag": tag, "prefab": "fx_" + tag, "size": n} for tag, (_, n, _) in EFFECTS.items()]
+    objs.append({"name": "ParticleObjectPooler", "components": [{"type": "ObjectPooler", "pools": pools}]})
+
+    objs.append({"name": "BackgroundParent", "pos": [0, 0]})
+    objs.append({"name": "Swiper", "tag": "Swiper", "pos": [-3.8, 4.0],
+                 "components": [{"type": "Collider2D", "shape": "Box", "size": [0.2, 10.0], "isTrigger": True}]})
+    objs.append({"name": "PlayerPos", "pos": [-2.1, 2.2]})
+    objs.append({"name": "PlayerHitbox", "tag": "Player", "pos": [-2.0, 2.3],
+                 "components": [{"type": "Collider2D", "shape": "Circle", "radius": 0.45, "offset": [0, 0.5],
+                                 "isTrigger": True}]})
+    objs.append({"name": "StartPosX", "pos": [2.3, 2.3]})
+    objs.append({"name": "ReAttackPosX", "pos": [-0.4, 2.3]})
+    objs.append({"name": "SkillGround", "tag": "SkillGroundCollider", "pos": [2.0, 1.75],
+                 "components": [{"type": "Collider2D", "shape": "Box", "size": [40.0, 0.3], "isTrigger": True}]})
+    objs.append({"name": "SkillBoundRight", "tag": "SkillDestroyCollider", "pos": [11.0, 4.0],
+                 "components": [{"type": "Collider2D", "shape": "Box", "size": [0.3, 20.0], "isTrigger": True}]})
+    objs.append({"name": "SkillBoundTop", "tag": "SkillDestroyCollider", "pos": [2.0, 12.0],
+                 "components": [{"type": "Collider2D", "shape": "Box", "size": [40.0, 0.3], "isTrigger": True}]})
+    objs.append({"name": "PotionDrink", "active": False, "pos": [-1.55, 3.55],
+                 "components": [sr("potion_00", 8), {"type": "EffectBurst", "startScale": 0.35, "endScale": 0.6,
+                                                      "duration": 0.8},
+                                {"type": "AutoHide", "seconds": 0.8}]})
+    objs.append({"name": "ReviveEffect", "active": False, "pos": [-2.1, 3.1],
+                 "components": [sr("fx_revive", 4), {"type": "EffectBurst", "startScale": 0.7, "endScale": 1.4,
+                                                     "duration": 3.5, "spin": 120}]})
+
+    # ---- interface of the strip ----
+    hud = []
+    hud.append({"name": "goldImageUI", "components": [rt((44, 1236), (56, 56)), {"type": "Image", "sprite": "hud_gold"},
+                                                      {"type": "Animator"}]})
+    hud.append({"name": "GoldText", "components": [rt((80, 1236), (220, 50), pivot=(0, 0.5)), text("0", 34, "Left", "#ffe070")]})
+    hud.append({"name": "gemImageUI", "components": [rt((324, 1236), (52, 52)), {"type": "Image", "sprite": "hud_gem"},
+                                                     {"type": "Animator"}]})
+    hud.append({"name": "GemText", "components": [rt((358, 1236), (140, 50), pivot=(0, 0.5)), text("0", 34, "Left", "#a0fff0")]})
+    hud.append({"name": "StageText", "components": [rt((700, 1236), (200, 50), pivot=(1, 0.5)), text("", 36, "Right")]})
+    bar = {"name": "WaveBar", "components": [rt((230, 1180), (260, 26), pivot=(0, 0.5)), {"type": "Image", "sprite": "wave_bar"}],
+           "children": [{"name": "WaveMarker", "components": [rt((24, 3.4), (28, 34), anchor=(0, 0.5)),
+                                                              {"type": "Image", "sprite": "wave_marker"}]}]}
+    hud.append(bar)
+    hud.append({"name": "HPBarBack", "components": [rt((360, 1126), (320, 30)), {"type": "Image", "color": "#200a10"}],
+                "children": [
+                    {"name": "HPBarFill", "components": [full_rt(), {"type": "Image", "color": "#e02838", "imageType": "Filled",
+                                                                      "fillMethod": "Horizontal", "fillOrigin": 0}]},
+                    {"name": "HPText", "components": [full_rt(), text("", 24)]}]})
+    hud.append({"name": "DamageIcon", "components": [rt((40, 1080), (40, 40)), {"type": "Image", "sprite": "hud_sword"}]})
+    hud.append({"name": "DamageText", "components": [rt((66, 1080), (200, 40), pivot=(0, 0.5)), text("", 26, "Left")]})
+    hud.append({"name": "RegenIcon", "components": [rt((40, 1036), (36, 36)), {"type": "Image", "sprite": "hud_heart"}]})
+    hud.append({"name": "RegenText", "components": [rt((66, 1036), (200, 40), pivot=(0, 0.5)), text("", 26, "Left")]})
+    hud.append({"name": "Warning", "active": False,
+                "components": [rt((360, 960), (420, 110)), {"type": "Image", "sprite": "warning_sign"},
+                               {"type": "WarningSFX"}, {"type": "WarningAnimation"}]})
+    objs.append({"name": "BattleCanvas", "components": [{"type": "Canvas", "sortingOrder": 1}, full_rt()], "children": hud})
+
+    places = [(80, 280), (190, 190), (300, 260), (400, 160), (480, 80)]
+    dests = [{"name": "MapDest%d" % t, "components": [rt((x - 280, 180 - y + 24), (10, 10), anchor=(0.5, 0.5))]}
+             for t, (x, y) in enumerate(places)]
+    overlay = [
+        {"name": "FadeInOut", "active": False, "components": [full_rt(), {"type": "Image", "color": "#00000000"}]},
+        {"name": "MapPanel", "active": False, "components": [full_rt()], "children": [
+            {"name": "MapImage", "components": [rt((360, 900), (560, 360)),
+                                                {"type": "Image", "sprite": "stage_map", "color": "#ffffff00",
+                                                 "raycastTarget": False}],
+             "children": dests + [{"name": "MapIcon", "components": [rt((-200, -76), (44, 56), anchor=(0.5, 0.5)),
+                                                                     {"type": "Image", "sprite": "map_icon",
+                                                                      "color": "#ffffff00", "raycastTarget": False}]}]}]},
+    ]
+    objs.append({"name": "OverlayCanvas", "components": [{"type": "Canvas", "sortingOrder": 100}, full_rt()],
+                 "children": overlay})
+    return objs
+
+
+def main():
+    os.makedirs(PREFABS, exist_ok=True)
+    prefabs = [demon(0), demon(1), melee_shape(), player_shape(), drop("d0", "drop_gold", False),
+               drop("d1", "drop_gem", True), floating_number()]
+    prefabs += [effect("fx_" + tag, pic, burst) for tag, (pic, _, burst) in EFFECTS.items()]
+    prefabs += [landscape(t) for t in range(5)]
+    for p in prefabs:
+        write(os.path.join(PREFABS, p["name"] + ".json"), p)
+    write(os.path.join(SCENE, "battle.json"), scene())
+    print("wrote %d prefabs and scene/battle.json" % len(prefabs))
+
+
+if __name__ == "__main__":
+    main()
