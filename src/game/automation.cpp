@@ -4,21 +4,51 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/clock.h"
 #include "engine/content_error.h"
 #include "game/subsystems.h"
+#include "persistence/save_and_load.h"
 
 namespace df {
 
+namespace {
+// A stand-in clock reading the machine's clocks at its start, moved only by
+// hand: `clock +N` between a quit and a relaunch is then time spent away, and
+// stamps left by earlier runs still compare on the real boot clock.
+std::shared_ptr<Clock> HeadlessClock() {
+  const SystemClock real;
+  auto fake = std::make_shared<FakeClock>(real.WallUnixNanos(), real.BootId());
+  const double behind = static_cast<double>(real.BootNanos() - fake->BootNanos()) / 1e9;
+  if (behind > 0) {  // bring the boot clock to the machine's without moving the wall
+    fake->Advance(behind);
+    fake->AdvanceWallOnly(-behind);
+  }
+  return fake;
+}
+}  // namespace
+
 GameHost::GameHost(GameOptions options) : options_(std::move(options)) {
-  game_ = std::make_unique<Game>(options_);
+  // Kept in the options, so a relaunched Game runs on the same clock.
+  if (options_.headless && !options_.clock) options_.clock = HeadlessClock();
+  Start();
 }
 
 GameHost::~GameHost() = default;
 
+void GameHost::Start() {
+  game_ = std::make_unique<Game>(options_);
+  // ExitGame (the option panel's exit, the end of a cloud load) ends the run.
+  game_->ctx().Get<PersistenceStatics>().quitApplication = [this] {
+    game_->RequestQuit();
+    quit = true;
+  };
+}
+
 void GameHost::Relaunch() {
   game_->Quit();
   game_.reset();
-  game_ = std::make_unique<Game>(options_);
+  quit = false;
+  Start();
 }
 
 int CommandArgs::Int(size_t i) const {

@@ -38,6 +38,7 @@ class GameHost {
   bool quit = false;
 
  private:
+  void Start();  // a new Game on the options, told how ExitGame ends it
   GameOptions options_;
   std::unique_ptr<Game> game_;
 };

@@ -1,15 +1,15 @@
 // pause_and_language.cpp — the shared pause counter and the text language.
+//
+// The language is chosen once per process: --lang when given (tests), else
+// the first of LC_ALL, LC_MESSAGES and LANG that is set; "ko…" is Korean.
 #include <cstdlib>
 #include <string>
 
 #include "engine/context.h"
-#include "engine/registry.h"
 #include "persistence/save_and_load.h"
 #include "ui/ui_statics.h"
 
 namespace df {
-
-SaveAndLoad* SaveAndLoad::Instance(Context& ctx) { return ctx.Get<PersistenceStatics>().instance; }
 
 int SaveAndLoad::LanguageNum(Context& ctx) {
   PersistenceStatics& s = ctx.Get<PersistenceStatics>();
@@ -52,31 +52,6 @@ void SaveAndLoad::SetLanguage() {
     }
   }
   s.languageNum = lang.rfind("ko", 0) == 0 ? 1 : 0;
-}
-
-void SaveAndLoad::Awake() {
-  PersistenceStatics& s = ctx().Get<PersistenceStatics>();
-  if (s.instance != nullptr) {
-    scene().Destroy(&gameObject());
-    return;
-  }
-  s.instance = this;
-  scene().DontDestroyOnLoad(&gameObject());
-  SetLanguage();
-}
-
-void SaveAndLoad::Expose(Registry& r) {
-  r.Component<SaveAndLoad>(kTypeName)
-      .Field("save", &SaveAndLoad::save)
-      .Field("load", &SaveAndLoad::load)
-      .Field("isFirst", &SaveAndLoad::isFirst)
-      .Field("timeScaleZeroNumber", &SaveAndLoad::timeScaleZeroNumber)
-      .FieldFn("languageNum", [](SaveAndLoad& x) -> int& { return x.ctx().Get<PersistenceStatics>().languageNum; })
-      .FieldFn("isNotFirst", [](SaveAndLoad& x) -> bool& { return x.ctx().Get<PersistenceStatics>().isNotFirst; })
-      .Op("TimeScaleStopController", &SaveAndLoad::TimeScaleStopController)
-      .Op("TimeScaleRestoreController", &SaveAndLoad::TimeScaleRestoreController)
-      .Op("ResetTimeScale", &SaveAndLoad::ResetTimeScale)
-      .Op("SetLanguage", &SaveAndLoad::SetLanguage);
 }
 
 }  // namespace df
