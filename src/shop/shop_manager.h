@@ -65,6 +65,7 @@ class ShopManager : public NamedComponent<ShopManager> {
   int basicPossessMaxNumber = 10;      // items per board before upgrades
   float basicAutoMergeTime = 100.f;    // seconds
   std::vector<Upgrade*> makingUpgradePro;  // the five production lines (content)
+  std::vector<Upgrade*> upgradePro;        // the seven character lines (content)
   std::string itemTemplate = "item";   // prefab of a board item
   GameObject* itemSpawnPos = nullptr;  // where new items appear (the making button)
   std::vector<GameObject*> makingPanels;  // the three boards
@@ -135,6 +136,8 @@ class ShopManager : public NamedComponent<ShopManager> {
   Routine MoveToCenterItem(ObjectHandle item);
   Routine InitMoveItemAtTheBeginning(ObjectHandle item);
 
+  // Items still gliding onto the board (automation waits for them to settle).
+  int ItemsInMotion() const { return itemsInMotion_; }
   // A new item of a category and level on its board, looking its level.
   Items* CreateItem(int category, int level, Vec2 world);
   // Puts the picture and badge of `level` on an item.
@@ -177,11 +180,15 @@ class ShopManager : public NamedComponent<ShopManager> {
   void InitSkilCoolTimeDecreaser();
   void CalculateSkillAvailablePoint();
   void SetCoolTimeUpgradedSkillSlots();
+
+  // ---- the upgrade side's category buttons --------------------------------------------
+  void ChangeUpgradeCategory(int num);
   void ChangeUpgradeButtonColors(int number);
 
   // ---- lifecycle -------------------------------------------------------------------
   void Awake() override;
   void Start() override;
+  void OnDisable() override;
   static void Expose(Registry& r);
 
   // ---- calls into the tutorial (later work); empty until it exists -------------------
@@ -193,9 +200,19 @@ class ShopManager : public NamedComponent<ShopManager> {
   void TutorialPotionEnd();
   void TutorialDemonLevelUpStart();
   void TutorialHideFinger();
+  void TutorialUpgradeDemonStart();
+  void TutorialEnd();
 
  private:
   int prevCategory = 0;  // category to return to from the upgrade side
+  // Running auto-merge routines: a second start replaces the first, so two
+  // recharges never count down at once.
+  int itemsInMotion_ = 0;
+  uint32_t autoMergeTimerRoutine_ = 0;
+  uint32_t autoMergeCoolRoutine_ = 0;
+  uint32_t autoMergeScanRoutine_ = 0;
+  void StartAutoMergeRoutines();
+  void ShowAutoMergeTime(float seconds);
 };
 
 }  // namespace df

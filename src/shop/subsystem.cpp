@@ -1,12 +1,32 @@
 // subsystem.cpp — how the shop folder joins the game: its registrations,
-// its content and its automation commands.
+// its content (the upgrade lines) and its automation commands (side).
+#include "board/board_commands.h"
+#include "engine/context.h"
 #include "game/automation.h"
 #include "game/subsystems.h"
+#include "shop/shop_content.h"
+#include "shop/shop_manager.h"
 
 namespace df {
 
-void ExposeShop(Registry& /*r*/) {}
-void LoadShop(Context& /*ctx*/) {}
-void CommandsShop(Automation& /*a*/) {}
+void ExposeShop(Registry& r) { ShopManager::Expose(r); }
+void LoadShop(Context& ctx) { LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir); }
+
+void CommandsShop(Automation& a) {
+  a.Add("side", "side making|upgrade", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(1, 1, "side making|upgrade");
+    const std::string& want = x[0];
+    if (want != "making" && want != "upgrade") throw CommandError("usage: side making|upgrade");
+    ShopManager& shop = ShopOf(h);
+    Json out = Json::object();
+    // The making button produces when a board is already shown: only press it to come back.
+    if (want == "upgrade") out = PressButtonNamed(h, "UpgradeButton");
+    else if (shop.itemCategory < 0) out = PressButtonNamed(h, "MakingButton");
+    else out = Json{{"pressed", false}, {"reason", "already on the making side"}};
+    out.update(BoardSummary(h));
+    out["side"] = shop.itemCategory < 0 ? "upgrade" : "making";
+    return out;
+  });
+}
 
 }  // namespace df

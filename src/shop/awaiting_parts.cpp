@@ -1,0 +1,33 @@
+// awaiting_parts.cpp — the shop's calls into the upgrade lines, the skill
+// shop, the skill slots, the install offers and the tutorial. Each keeps its
+// place in the start order (or in the action that makes it) and does nothing
+// until the behaviour it names is built; the work that builds it moves the
+// body to a file of its own.
+#include "shop/shop_manager.h"
+
+namespace df {
+
+// Start order, steps 1–8 and 16–17.
+void ShopManager::FixCoolTimeUpgradeData() {}
+void ShopManager::SetMakingUpgradeProperty() {}
+void ShopManager::SetUpgradeProperty() {}
+void ShopManager::SetSkillUpgradeProperty() {}
+void ShopManager::SetInappListText() {}
+void ShopManager::CheckPurchaseNewSkillAvailable() {}
+void ShopManager::SetAvailableSkillList() {}
+void ShopManager::InitSkilCoolTimeDecreaser() {}
+void ShopManager::CalculateSkillAvailablePoint() {}
+void ShopManager::SetCoolTimeUpgradedSkillSlots() {}
+
+// The tutorial's steps that the board and the shop end or start.
+void ShopManager::TutorialProduceEnd() {}
+void ShopManager::TutorialMergeEnd() {}
+void ShopManager::TutorialShieldStart() {}
+void ShopManager::TutorialPotionStart() {}
+void ShopManager::TutorialPotionEnd() {}
+void ShopManager::TutorialDemonLevelUpStart() {}
+void ShopManager::TutorialHideFinger() {}
+void ShopManager::TutorialUpgradeDemonStart() {}
+void ShopManager::TutorialEnd() {}
+
+}  // namespace df

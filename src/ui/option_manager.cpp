@@ -1,0 +1,53 @@
+// option_manager.cpp — the option manager's creation (its references by
+// scene-object name), the review request's call-in (its panel comes with
+// later work) and its description for automation and scene data.
+#include "ui/option_manager.h"
+
+#include "battle/game_manager.h"
+#include "engine/context.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
+#include "shop/shop_manager.h"
+
+namespace df {
+
+void OptionManager::Awake() {
+  if (GameObject* o = scene().Find("ShopManager")) shopManager = o->GetComponent<ShopManager>();
+  if (GameObject* o = scene().Find("GameManager")) gameManager = o->GetComponent<GameManager>();
+  achievementManager = scene().Find("AchievementManager");
+  auto bind = [this](const char* name, std::function<void()> fn) {
+    if (GameObject* o = scene().FindAny(name))
+      if (auto* b = o->GetComponent<Button>()) b->onClick.push_back(std::move(fn));
+  };
+  bind("AutoMergeReloadYesButton", [this] { ClickAutoMergeReloadYesButton(); });
+  bind("AutoMergeReloadNoButton", [this] { ClickAutoMergeReloadNoButton(); });
+}
+
+// The rating request: production calls it once after the hundredth item.
+void OptionManager::OpenReviewPanel() {}
+
+void OptionManager::Expose(Registry& r) {
+  r.Component<OptionManager>("OptionManager")
+      .Field("shopManager", &OptionManager::shopManager)
+      .Field("gameManager", &OptionManager::gameManager)
+      .Field("achievementManager", &OptionManager::achievementManager)
+      .Field("highlightedColor", &OptionManager::highlightedColor)
+      .Field("instruction", &OptionManager::instruction)
+      .Field("instructionText", &OptionManager::instructionText)
+      .Field("instructionAnimator", &OptionManager::instructionAnimator)
+      .Field("instructionHoldTime", &OptionManager::instructionHoldTime)
+      .Field("instructionFadeTime", &OptionManager::instructionFadeTime)
+      .Field("autoMergePrice", &OptionManager::autoMergePrice)
+      .Field("autoMergeReloadPanel", &OptionManager::autoMergeReloadPanel)
+      .Field("autoMergeReloadTitleText", &OptionManager::autoMergeReloadTitleText)
+      .Field("autoMergeReloadContentText", &OptionManager::autoMergeReloadContentText)
+      .Field("autoMergeReloadButtonText", &OptionManager::autoMergeReloadButtonText)
+      .Op("ShowInstruction", &OptionManager::ShowInstruction)
+      .Op("HideInstruction", &OptionManager::HideInstruction)
+      .Op("ShowAutoMergeReloadPanel", &OptionManager::ShowAutoMergeReloadPanel)
+      .Op("ClickAutoMergeReloadYesButton", &OptionManager::ClickAutoMergeReloadYesButton)
+      .Op("ClickAutoMergeReloadNoButton", &OptionManager::ClickAutoMergeReloadNoButton)
+      .Op("OpenReviewPanel", &OptionManager::OpenReviewPanel);
+}
+
+}  // namespace df

@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Writes assets/scene/shop.json and assets/scene/ui.json: the shop's boards,
+buttons and panels, the instruction line, the recharge offer and the sound
+manager. Layout in canvas pixels (720x1280, origin bottom-left); the boards
+sit on a world canvas (100 canvas px per world unit) so items keep world
+positions. Run again after changing it and commit the JSON it writes."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+WHITE = "#ffffff"
+
+
+def rt(pos, size, anchor=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def full_rt():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def image(color=WHITE, sprite="", raycast=True, **extra):
+    d = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        d["sprite"] = sprite
+    d.update(extra)
+    return d
+
+
+def text(t, size=30, color=WHITE, align="Center"):
+    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align}
+
+
+def node(name, components, children=None, active=True, **extra):
+    n = {"name": name, "components": components}
+    if not active:
+        n["active"] = False
+    if children:
+        n["children"] = children
+    n.update(extra)
+    return n
+
+
+def label(name, t, pos, size, font=30, color=WHITE, anchor=(0.5, 0.5), align="Center"):
+    return node(name, [rt(pos, size, anchor), text(t, font, color, align)])
+
+
+def button(name, pos, size, color, sprite, children, anchor=(0, 0), active=True):
+    return node(name, [rt(pos, size, anchor), image(color, sprite), {"type": "Button"}], children, active)
+
+
+# ---- the boards: a world canvas, 0.01 world units per canvas pixel ------------------
+board_centre = (25, -275)  # local px under the canvas: world (0.25, -2.75)
+boards = []
+for i, (name, tint) in enumerate([("WeaponBoard", "#2a1b2ecc"), ("ShieldBoard", "#1b2433cc"),
+                                  ("PotionBoard", "#1d2b22cc")]):
+    boards.append(node(name, [{"type": "RectTransform", "sizeDelta": [640, 480]}],
+                       [node("Floor", [{"type": "RectTransform", "sizeDelta": [640, 480]},
+                                       image(tint, "ui_board", raycast=False)])],
+                       active=(i == 0), pos=list(board_centre)))
+
+board_canvas = node("BoardCanvas",
+                    [{"type": "Canvas", "worldSpace": True, "sortingOrder": 5},
+                     {"type": "RectTransform", "sizeDelta": [720, 640]}],
+                    [node("ShopBackdrop", [{"type": "RectTransform", "sizeDelta": [720, 640]},
+                                           image("#120d18", raycast=False)], pos=[25, -240])] + boards,
+                    scale=[0.01, 0.01])
+
+# ---- the shop's screen canvas ---------------------------------------------------------------
+TAB_Y = 610
+tabs = []
+for i, (name, icon) in enumerate([("WeaponTab", "weapon_03"), ("ShieldTab", "shield_03"), ("PotionTab", "potion_03")]):
+    tabs.append(button(name, (130 + 230 * i, TAB_Y), (210, 56), WHITE, "ui_tab", [
+        node("Icon", [rt((-70, 0), (50, 50), (0.5, 0.5)), image(WHITE, icon, raycast=False)]),
+        label("CountText", "0/10", (20, 0), (130, 50), 30, "#fff4d6"),
+    ]))
+making_buttons = node("MakingPanelButtons", [full_rt()], tabs)
+
+up_tabs = []
+for i, icon in enumerate(["ui_icon_making", "ui_icon_character", "ui_icon_skill"]):
+    up_tabs.append(button("UpgradeCategory%d" % i, (130 + 230 * i, TAB_Y), (210, 56), WHITE, "ui_tab", [
+        node("Icon", [rt((0, 0), (50, 50), (0.5, 0.5)), image(WHITE, icon, raycast=False)]),
+    ]))
+upgrade_buttons = node("UpgradePanelButtons", [full_rt()], up_tabs, active=False)
+
+normal_panels = []
+for i, name in enumerate(["MakingUpgradePanel", "CharacterUpgradePanel", "SkillPanel"]):
+    normal_panels.append(node(name, [rt((360, 345), (700, 470)), image("#1a1222f0", "ui_panel")], active=False))
+
+making_button = button("MakingButton", (360, 78), (156, 156), WHITE, "ui_round_button", [
+    node("MakingTimerRing", [rt((0, 0), (146, 146), (0.5, 0.5)),
+                             image("#ffcf4dcc", "ui_ring", raycast=False, imageType="Filled",
+                                   fillMethod="Radial360", fillAmount=1, fillOrigin=2)]),
+    node("Hammer", [rt((0, 16), (74, 74), (0.5, 0.5)), image(WHITE, "ui_hammer", raycast=False),
+                    {"type": "Animator"}]),
+    label("MakableNumberText", "0/3", (0, -42), (130, 40), 34, "#fff4d6"),
+])
+upgrade_button = button("UpgradeButton", (84, 56), (140, 100), WHITE, "ui_side_button", [
+    node("Icon", [rt((0, 0), (64, 64), (0.5, 0.5)), image(WHITE, "ui_icon_upgrade", raycast=False)]),
+])
+auto_button = button("AutoMergeButton", (636, 56), (140, 100), WHITE, "ui_side_button", [
+    node("AutoMergeCoolRing", [rt((0, 0), (92, 92), (0.5, 0.5)),
+                               image("#8fd3ff99", "ui_ring", raycast=False, imageType="Filled",
+                                     fillMethod="Radial360", fillAmount=0, fillOrigin=2)]),
+    node("Icon", [rt((0, 8), (60, 60), (0.5, 0.5)), image(WHITE, "ui_icon_auto", raycast=False),
+                  {"type": "Animator"}]),
+    node("AutoMergeTimeText", [rt((0, -32), (130, 34), (0.5, 0.5)), text("0:00", 28)], active=False),
+], active=False)
+
+info_panel = node("ItemInfoPanel", [full_rt(), image("#000000a0")], [
+    node("InfoBox", [rt((0, 40), (520, 600), (0.5, 0.5)), image(WHITE, "ui_panel")], [
+        label("InfoTitleText", "", (0, 245), (480, 60), 44, "#ffe9a8"),
+        node("NewItemParticle", [rt((0, 85), (300, 300), (0.5, 0.5)), image("#ffd86b", "fx_new_item", raycast=False)],
+             active=False),
+        node("InfoItemImage", [rt((0, 85), (220, 220), (0.5, 0.5)), image(WHITE, "weapon_00", raycast=False)]),
+        label("InfoItemLevelText", "LV.1", (80, 0), (160, 44), 34, "#ffe066"),
+        label("InfoItemAbilityText", "", (0, -80), (480, 54), 38),
+        button("ItemInfoConfirmButton", (0, -215), (220, 80), "#ffcf4d", "ui_tab", [
+            label("InfoConfirmButtonText", "", (0, 0), (200, 70), 36, "#2a1608"),
+        ], anchor=(0.5, 0.5)),
+    ]),
+], active=False)
+
+shop_canvas = node("ShopCanvas", [{"type": "Canvas", "sortingOrder": 10}, full_rt()],
+                   [making_buttons, upgrade_buttons] + normal_panels +
+                   [upgrade_button, making_button, auto_button, info_panel])
+# New items appear at the making button (world units).
+spawn_pos = node("ItemSpawnPos", [], pos=[0.25, -4.85])
+
+shop_manager = node("ShopManager", [{
+    "type": "ShopManager",
+    "itemTemplate": "item",
+    "itemSpawnPos": "ItemSpawnPos",
+    "makingPanels": ["WeaponBoard", "ShieldBoard", "PotionBoard"],
+    "itemCategory": 0,
+    "currentMakableItemNumberText": "MakableNumberText",
+    "currentMakableItemTimerImage": "MakingTimerRing",
+    "currentBeMadeItemNumberText": ["WeaponTab/CountText", "ShieldTab/CountText", "PotionTab/CountText"],
+    "makingButtonHammerAnimator": "Hammer",
+    "autoMergeButton": "AutoMergeButton",
+    "autoMergeTimeText": "AutoMergeTimeText",
+    "autoMergeCooltimeImage": "AutoMergeCoolRing",
+    "autoMergeButtonAnimator": "AutoMergeButton/Icon",
+    "autoMergeColor": "#ffd24a",
+    "itemInfoPanel": "ItemInfoPanel",
+    "infoTitleText": "InfoTitleText",
+    "infoItemImage": "InfoItemImage",
+    "infoItemAbilityText": "InfoItemAbilityText",
+    "infoItemLevelText": "InfoItemLevelText",
+    "infoConfirmButtonText": "InfoConfirmButtonText",
+    "newItemParticle": "NewItemParticle",
+    "makingButtonImage": ["WeaponTab", "ShieldTab", "PotionTab"],
+    "highlightedColor": "#ffcf4d",
+    "normalPanels": ["MakingUpgradePanel", "CharacterUpgradePanel", "SkillPanel"],
+    "makingPanelButtons": "MakingPanelButtons",
+    "upgradePanelButtons": "UpgradePanelButtons",
+    "upgradeButtonsImage": ["UpgradeCategory0", "UpgradeCategory1", "UpgradeCategory2"],
+    "bottomMakingButtonImage": "MakingButton",
+    "bottomUpgradeButtonImage": "UpgradeButton",
+}])
+
+# ---- interface shell: sound, option manager, instruction line, recharge offer ------------------
+offer = node("AutoMergeReloadPanel", [full_rt(), image("#000000a0")], [
+    node("OfferBox", [rt((0, 40), (540, 420), (0.5, 0.5)), image(WHITE, "ui_panel")], [
+        label("AutoMergeReloadTitleText", "", (0, 140), (500, 64), 46, "#ffe9a8"),
+        label("AutoMergeReloadContentText", "", (0, 30), (480, 120), 34),
+        button("AutoMergeReloadYesButton", (-120, -135), (200, 84), "#ffcf4d", "ui_tab", [
+            node("GemIcon", [rt((-50, 0), (44, 44), (0.5, 0.5)), image(WHITE, "ui_gem", raycast=False)]),
+            label("AutoMergeReloadYesText", "", (20, 0), (120, 70), 38, "#2a1608"),
+        ], anchor=(0.5, 0.5)),
+        button("AutoMergeReloadNoButton", (120, -135), (200, 84), "#c9c2d6", "ui_tab", [
+            label("AutoMergeReloadNoText", "", (0, 0), (180, 70), 38, "#2a1608"),
+        ], anchor=(0.5, 0.5)),
+    ]),
+], active=False)
+
+instruction = node("InstructionLine", [rt((360, 700), (720, 110)), image("#000000b0", raycast=False),
+                                      {"type": "Animator"}], [
+    node("InstructionText", [full_rt(), text("", 32)]),
+], active=False)
+
+ui_canvas = node("UiCanvas", [{"type": "Canvas", "sortingOrder": 20}, full_rt()], [instruction, offer])
+
+option_manager = node("OptionManager", [{
+    "type": "OptionManager",
+    "instruction": "InstructionLine",
+    "instructionText": "InstructionText",
+    "instructionAnimator": "InstructionLine",
+    "autoMergePrice": 5,
+    "autoMergeReloadPanel": "AutoMergeReloadPanel",
+    "autoMergeReloadTitleText": "AutoMergeReloadTitleText",
+    "autoMergeReloadContentText": "AutoMergeReloadContentText",
+    "autoMergeReloadButtonText": ["AutoMergeReloadYesText", "AutoMergeReloadNoText"],
+    "highlightedColor": "#ffcf4d",
+}])
+
+sound_manager = node("SoundManager", [{"type": "SoundManager"}], [
+    node("BGM", [{"type": "AudioSource", "music": True, "loop": True}]),
+    node("SFX", [{"type": "AudioSource", "music": False, "loop": False}]),
+])
+sound_manager["components"][0].update({"BGMSource": "BGM", "SFXSource": "SFX"})
+
+
+def write(rel, data):
+    with open(os.path.join(ROOT, rel), "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+write("assets/scene/shop.json", [shop_manager, spawn_pos, board_canvas, shop_canvas])
+write("assets/scene/ui.json", [sound_manager, option_manager, ui_canvas])
