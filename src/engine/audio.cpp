@@ -25,6 +25,7 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
   playing_ = false;
   if (music) ctx().audio().StopMusic();
+  else ctx().audio().StopEffects();
 }
 
 void AudioSource::PlayOneShot(const std::string& c, float scale) {

@@ -21,6 +21,8 @@ class AudioBackend {
   virtual void StopMusic() = 0;
   virtual void SetMusicVolume(float volume) = 0;                      // 0..1
   virtual void PlayEffect(const std::string& clip, float volume) = 0;  // 0..1, already scaled
+  // Cuts every effect still sounding (the effect source's Stop).
+  virtual void StopEffects() {}
   virtual int sampleRate() const { return 44100; }
   virtual bool muted() const { return true; }
 };
@@ -29,7 +31,7 @@ class AudioBackend {
 class NullAudio : public AudioBackend {
  public:
   struct Call {
-    std::string what;  // "music", "stop", "volume", "effect"
+    std::string what;  // "music", "stop", "volume", "effect", "stopfx"
     std::string clip;
     float volume = 0;
   };
@@ -41,6 +43,7 @@ class NullAudio : public AudioBackend {
     if (calls.size() > 4096) calls.erase(calls.begin(), calls.begin() + 2048);
     calls.push_back({"effect", clip, v});
   }
+  void StopEffects() override { calls.push_back({"stopfx", "", 0}); }
   std::vector<std::string> clips;
   std::vector<Call> calls;
   float musicVolume = 1.f;

@@ -47,6 +47,7 @@ class SdlAudio final : public AudioBackend {
     Mix_Volume(kMusicChannel, ToMix(musicVolume_));
   }
   void PlayEffect(const std::string& clip, float volume) override;
+  void StopEffects() override { Mix_HaltGroup(kEffectGroup); }
   int sampleRate() const override { return freq_; }
   bool muted() const override { return false; }
 
