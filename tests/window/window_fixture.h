@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/context.h"
@@ -87,7 +89,8 @@ class WindowTest : public ::testing::Test {
     PlatformEvents ev;
     platform->Pump(scene, ev);
     platform->Render(scene);
-    const std::string path = ::testing::TempDir() + "window_frame.png";
+    // One file per process: CTest runs the render tests side by side.
+    const std::string path = ::testing::TempDir() + "window_frame_" + std::to_string(::getpid()) + ".png";
     EXPECT_TRUE(platform->Screenshot(path));
     return ReadOwnPng(path);
   }
