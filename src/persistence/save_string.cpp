@@ -41,6 +41,11 @@ class Pieces {
   bool Next(std::string_view& piece) {
     if (done_) return false;
     const size_t p = text_.find('%', pos_);
+    // After the final '%' there is nothing: that slot is missing, not empty.
+    if (p == std::string_view::npos && pos_ == text_.size() && pos_ > 0) {
+      done_ = true;
+      return false;
+    }
     if (p == std::string_view::npos) {
       piece = text_.substr(pos_);
       done_ = true;
