@@ -234,6 +234,8 @@ void EnemyController::StopActionTweens() { actionTween.Kill(); }
 
 void EnemyController::WhenPlayerDieAction() {
   if (coll) coll->SetEnabled(false);
+  // A dash still running would carry the body back to the fallen demon once the retreat ends.
+  StopActionTweens();
   if (!body) return;
   scene()
       .tweens()
