@@ -3,6 +3,7 @@
 // refusal, production), the glide onto the board, rebuilding the boards from
 // the per-level counters and raising items to the minimum level.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "battle/game_manager.h"
@@ -234,10 +235,17 @@ void ShopManager::InitCurrentBeMadeItemsOnTheBoard() {
   DataManager* dm = DataManager::Instance(ctx());
   const Vec2 spawn = itemSpawnPos ? itemSpawnPos->position() : Vec2{};
   // The counters are the only record of the board; they are trusted as stored.
+  // Items already lying there (made by input that came before the first frame)
+  // are part of what the counters count, so only the missing ones are made.
   for (int c = 0; c < 3; ++c) {
     const auto& counters = *dm->LevelCounters(c);
+    std::array<int, kItemLevelSlots> present{};
+    if (static_cast<size_t>(c) < makingPanels.size() && makingPanels[c])
+      for (const auto& child : makingPanels[c]->children())
+        if (Items* it = child->destroyed() ? nullptr : child->GetComponent<Items>())
+          if (it->itemLevel >= 0 && it->itemLevel < kItemLevelSlots) ++present[static_cast<size_t>(it->itemLevel)];
     for (int i = 0; i < kItemLevelSlots; ++i)
-      for (int k = 0; k < counters[static_cast<size_t>(i)]; ++k)
+      for (int k = present[static_cast<size_t>(i)]; k < counters[static_cast<size_t>(i)]; ++k)
         if (Items* item = CreateItem(c, i, spawn))
           StartCoroutine(InitMoveItemAtTheBeginning(item->gameObject().handle()));
   }
