@@ -114,6 +114,25 @@ void CommandsBoard(Automation& a) {
     return out;
   });
   a.Add("merge-pair", "merge-pair CATEGORY LEVEL", MergePair);
+  a.Add("put-item", "put-item CATEGORY LEVEL X Y", [](GameHost& h, const CommandArgs& x) {
+    // A test aid: an item at an exact spot, counted as production counts it.
+    x.Expect(4, 4, "put-item CATEGORY LEVEL X Y");
+    const int category = CategoryArg(x, 0);
+    const int level = x.Int(1);
+    if (level < 0 || level >= kItemLevelSlots)
+      throw CommandError("level must be 0.." + std::to_string(kItemLevelSlots - 1));
+    ShopManager& shop = ShopOf(h);
+    const Vec2 at{Clamp(x.Float(2), shop.minX, shop.maxX), Clamp(x.Float(3), shop.minY, shop.maxY)};
+    Items* it = shop.CreateItem(category, level, at);
+    if (!it) throw CommandError("the board cannot take items");
+    DataManager* dm = DataManager::Instance(h.game().ctx());
+    (*dm->LevelCounters(category))[static_cast<size_t>(level)] += 1;
+    dm->currentBeMadeItemNumber[static_cast<size_t>(category)] += 1;
+    shop.ChangeCurrentMakingPanelImageAndText();
+    Json out = BoardSummary(h);
+    out["item"] = ItemJson(*it);
+    return out;
+  });
   a.Add("automerge", "automerge", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "automerge");
     Json out = PressButtonNamed(h, "AutoMergeButton");
