@@ -109,8 +109,10 @@ void CommandsPersistence(Automation& a) {
   });
   a.Add("foreground", "foreground", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "foreground");
+    // The time away as the catch-up will see it, measured before coming back.
+    const float away = Persist(h).CalculateDifferenceTime();
     h.game().Pause(false);
-    return Json{{"difference", Persist(h).difference}};
+    return Json{{"away", away}};
   });
   a.Add("clock", "clock [+SECONDS | wall ±SECONDS]", ClockCmd);
   a.Add("pause", "pause", [](GameHost& h, const CommandArgs& x) {

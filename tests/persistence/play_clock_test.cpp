@@ -65,6 +65,9 @@ TEST_F(PlayClockTest, LeavingInTheFirstFiveSecondsSavesNothing) {
   EXPECT_FALSE(Logged("Pause Save"));
   Run("foreground");
   Run("wait 5");
+  Run("background");
+  Run("clock +90");
+  EXPECT_FLOAT_EQ(Run("foreground")["away"].get<float>(), 90.f);
   Record().currentGem = 444;
   Run("background");
   EXPECT_TRUE(Logged("Pause Save"));
