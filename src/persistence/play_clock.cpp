@@ -29,8 +29,9 @@ Routine SaveAndLoad::CalculatePlayTime() {
 
 void SaveAndLoad::SaveTimeData() {
   Clock* clock = ctx().clock();
-  if (!clock) return;
-  if (!StoreTimeAway(Store(ctx()), clock->Stamp())) ctx().Log("save failed: the time of leaving was not written");
+  PrefsStore& store = Store(ctx());
+  if (!clock || !store.IsOpen()) return;
+  if (!StoreTimeAway(store, clock->Stamp())) ctx().Log("save failed: the time of leaving was not written");
 }
 
 float SaveAndLoad::CalculateDifferenceTime() {
@@ -46,6 +47,7 @@ float SaveAndLoad::CalculateDifferenceTime() {
 
 void SaveAndLoad::StampAndSave() {
   PrefsStore& store = Store(ctx());
+  if (!store.IsOpen()) return;
   PrefsStore::Transaction txn(store);
   SaveTimeData();
   SaveData();

@@ -34,6 +34,11 @@ PrefsStore& SaveAndLoad::Store(Context& ctx) {
   PersistenceStatics& s = ctx.Get<PersistenceStatics>();
   if (!s.store) {
     s.store = std::make_unique<PrefsStore>();
+    // Without a data directory (some tests) nothing is written anywhere.
+    if (ctx.dataDir.empty()) {
+      ctx.Log("prefs: no data directory; playing without saving");
+      return *s.store;
+    }
     const PrefsOpenResult r = s.store->Open(ctx.dataDir);
     // A damaged file was renamed aside by the store, never overwritten.
     if (r.status == PrefsOpenStatus::DamagedKeptAside || r.status == PrefsOpenStatus::Failed)
@@ -49,6 +54,7 @@ void SaveAndLoad::SaveData() {
   DataManager* d = DataManager::Instance(ctx());
   if (!d) return;
   PrefsStore& store = Store(ctx());
+  if (!store.IsOpen()) return;  // said once when the store could not be opened
   PrefsStore::Transaction txn(store);
   bool ok = store.SetString("0", d->currentGold.ToString());
   ForEachScalar(*d, [&](int number, const auto& v) {
