@@ -14,6 +14,7 @@ World layout of the strip (camera: x -3.35..3.85, y 0.8..7.2 is the upper half):
   spawn            x 4.6, just off the right edge
   landscape        three layers under BackgroundParent; segments 36 units wide,
                    wrapped by the "Swiper" marker at x -3.8
+Physics layers: 8 enemy hit circles (not with each other), 9 landscape and Swiper.
 Drawing order: landscape -30/-20/-10, shadows -5, enemies 0..2 (their lane),
 final boss 3..4, demon 4..8, health bars 8..9, drops 9, effects 10.
 Interface (BattleCanvas, 720 × 1280 reference px, origin bottom-left): counters
@@ -27,6 +28,11 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "assets", "scene")
 PREFABS = os.path.join(SCENE, "prefabs")
+
+# Physics layers (GameManager::kEnemyHitLayer / kLandscapeLayer): enemies'
+# hit circles never meet each other; landscape segments meet only the Swiper.
+ENEMY_LAYER = 8
+LANDSCAPE_LAYER = 9
 
 SKIES = ["#2a0c14", "#3a2414", "#0e1c34", "#0c2014", "#180c2c"]
 EFFECTS = {  # pool tag: (picture, copies, burst)
@@ -91,7 +97,7 @@ def melee_shape():
         "name": "enemy_melee_shape",
         "components": [{"type": "MeleeEnemy"}],
         "children": [
-            {"name": "hit", "tag": "Enemy",
+            {"name": "hit", "tag": "Enemy", "layer": ENEMY_LAYER,
              "components": [{"type": "Collider2D", "shape": "Circle", "radius": 0.3, "offset": [0, 0.4], "isTrigger": True},
                             {"type": "EnemyCollisionDectection"}]},
             {"name": "shadow", "pos": [0, 0.02], "components": [sr("enemy_shadow", -5)]},
@@ -108,7 +114,7 @@ def player_shape():
         "name": "enemy_player_shape",
         "components": [{"type": "PlayerEnemy"}],
         "children": [
-            {"name": "hit", "tag": "Enemy",
+            {"name": "hit", "tag": "Enemy", "layer": ENEMY_LAYER,
              "components": [{"type": "Collider2D", "shape": "Circle", "radius": 0.4, "offset": [0, 0.7], "isTrigger": True},
                             {"type": "EnemyCollisionDectection"}]},
             {"name": "shadow", "pos": [0, 0.02], "scale": [1.3, 1.3], "components": [sr("enemy_shadow", -5)]},
@@ -138,7 +144,7 @@ def floating_number():
 
 
 def segment(t, layer, i, order):
-    return {"name": "%sSet%d" % (layer, i), "pos": [-3.6 + 36 * i, 0],
+    return {"name": "%sSet%d" % (layer, i), "pos": [-3.6 + 36 * i, 0], "layer": LANDSCAPE_LAYER,
             "components": [sr("land%d_%s%d" % (t, layer, i), order),
                            {"type": "Collider2D", "shape": "Box", "size": [0.1, 1.0], "offset": [36.0, 1.0],
                             "isTrigger": True},
@@ -184,7 +190,7 @@ def scene():
     objs.append({"name": "ParticleObjectPooler", "components": [{"type": "ObjectPooler", "pools": pools}]})
 
     objs.append({"name": "BackgroundParent", "pos": [0, 0]})
-    objs.append({"name": "Swiper", "tag": "Swiper", "pos": [-3.8, 4.0],
+    objs.append({"name": "Swiper", "tag": "Swiper", "layer": LANDSCAPE_LAYER, "pos": [-3.8, 4.0],
                  "components": [{"type": "Collider2D", "shape": "Box", "size": [0.2, 10.0], "isTrigger": True}]})
     objs.append({"name": "PlayerPos", "pos": [-2.1, 2.2]})
     objs.append({"name": "PlayerHitbox", "tag": "Player", "pos": [-2.0, 2.3],

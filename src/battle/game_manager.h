@@ -43,6 +43,11 @@ class GameManager : public NamedComponent<GameManager> {
   // The battle controller of the running scene, or null.
   static GameManager* Find(Scene& scene);
 
+  // Physics layers of the strip: enemies' hit circles never meet each other,
+  // and the landscape's segments meet only the wrap marker.
+  static constexpr int kEnemyHitLayer = 8;
+  static constexpr int kLandscapeLayer = 9;
+
   // ---- enemy growth (content: enemies.json "growth") --------------------------
   float enemyStrengthIncrementIncreaseRatio = 0.f;    // linear growth of enemy health/damage per stage
   float enemyStrengthExponentialIncreaseRatio = 1.f;  // exponential base of enemy health/damage per stage

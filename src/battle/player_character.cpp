@@ -10,6 +10,7 @@
 #include "core/item_info_manager.h"
 #include "core/object_pooler.h"
 #include "engine/context.h"
+#include "engine/physics.h"
 #include "engine/prefabs.h"
 #include "engine/render_components.h"
 #include "engine/ui.h"
@@ -29,6 +30,10 @@ GameManager* GameManager::Find(Scene& scene) { return scene.FindComponent<GameMa
 
 void GameManager::Awake() {
   Scene& s = scene();
+  Physics2D& physics = s.physics();
+  physics.SetLayersInteract(kEnemyHitLayer, kEnemyHitLayer, false);
+  for (int l = 0; l < 32; ++l)
+    if (l != kLandscapeLayer) physics.SetLayersInteract(kLandscapeLayer, l, false);
   dropsObjectPooler = FindByName<ObjectPooler>(s, "DropsObjectPooler");
   particleObjectPooler = FindByName<ObjectPooler>(s, "ParticleObjectPooler");
   mainCanvas = s.FindAny("MainCanvas");
