@@ -63,6 +63,7 @@ void SaveAndLoad::Expose(Registry& r) {
       .Op("SaveTimeData", &SaveAndLoad::SaveTimeData)
       .Op("CalculateDifferenceTime", &SaveAndLoad::CalculateDifferenceTime)
       .Op("ExitGame", &SaveAndLoad::ExitGame)
+      .OpFn("OnApplicationPause", [](SaveAndLoad& x, bool paused) { x.OnApplicationPause(paused); })
       .Op("TimeScaleStopController", &SaveAndLoad::TimeScaleStopController)
       .Op("TimeScaleRestoreController", &SaveAndLoad::TimeScaleRestoreController)
       .Op("ResetTimeScale", &SaveAndLoad::ResetTimeScale)
