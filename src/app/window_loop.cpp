@@ -2,7 +2,8 @@
 //
 // Real time drives the frame (the step is capped, so a stall never
 // fast-forwards the battle). Minimising or losing the window is "going to the
-// background", restoring it "coming back"; closing runs the exit path.
+// background" (no frames run until it comes back), restoring it "coming
+// back"; closing runs the exit path.
 //
 // With --script the window also runs automation commands, one per frame:
 // `frames N` / `wait SECONDS` let N drawn frames pass, `screenshot FILE`
@@ -107,6 +108,14 @@ int RunWindow(GameOptions options, const std::string& script) {
       host.game().Pause(false);
     }
     if (!open || ev.quit) break;
+    if (inBackground) {
+      // Suspended, as a phone suspends a game in the background: no frames run,
+      // so the time away is paid once, by the catch-up on return, not twice.
+      platform->Render(host.game().scene());
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      last = platform->NowSeconds();
+      continue;
+    }
     const double now = platform->NowSeconds();
     const float step = static_cast<float>(now - last);
     last = now;
