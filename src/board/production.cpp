@@ -126,7 +126,10 @@ Routine ShopManager::MakingItem() {
 // ---- the making button -------------------------------------------------------------
 
 void ShopManager::ProduceItem(int categoryNumber) {
-  if (categoryNumber < 0 || categoryNumber > 2) return;  // no such board
+  // No such board (a bad argument, or a scene without it): nothing to make or count.
+  if (categoryNumber < 0 || categoryNumber > 2 || static_cast<size_t>(categoryNumber) >= makingPanels.size() ||
+      !makingPanels[categoryNumber])
+    return;
   DataManager* dm = DataManager::Instance(ctx());
   SoundManager* sound = SoundManager::Instance(ctx());
   const int stock = dm->currentMakableNumber;

@@ -8,7 +8,8 @@
 //   board/auto_merge.cpp      the auto-merge button, its timers and the pulling scan
 //   board/equipment.cpp       the information panel and the category tabs
 //   shop/shop_startup.cpp     creation, the start order, the two sides
-//   shop/awaiting_parts.cpp   start-order calls into the upgrade and skill parts
+//   shop/upgrade_categories.cpp  the upgrade side's category buttons
+//   shop/awaiting_parts.cpp   start-order calls into the upgrade, skill and tutorial parts
 //
 // Layout below: per-process statics, then the fields by behaviour, then the
 // operations by behaviour.
