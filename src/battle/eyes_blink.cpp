@@ -18,7 +18,12 @@ Routine EyesBlink::BlinkCoroutine() {
   SetSpritesToEyes(OpenedEye);
 }
 
-void EyesBlink::Start() { nextBlinkTime = ctx().random.Range(blinkFrequencyMin, blinkFrequencyMax); }
+void EyesBlink::Start() {
+  // Art that names no eyes blinks its own picture (the demon's eyelid overlay).
+  if (eyes.empty())
+    if (auto* own = gameObject().GetComponent<SpriteRenderer>()) eyes.push_back(own);
+  nextBlinkTime = ctx().random.Range(blinkFrequencyMin, blinkFrequencyMax);
+}
 
 void EyesBlink::Update() {
   nextBlinkTime -= ctx().time.deltaTime;

@@ -1,5 +1,6 @@
 // player_combat_test.cpp — the demon's abilities, head-up texts, equipment
 // pictures, damage taken, the hurt face, potions and the node search.
+#include "battle/eyes_blink.h"
 #include "battle_fixture.h"
 #include "core/item_info_manager.h"
 #include "engine/render_components.h"
@@ -127,6 +128,19 @@ TEST_F(BattleTest, PotionComesAfterAFullIntervalAndNeverOverfills) {
   EXPECT_TRUE(gm().playerPortionSpriteRenderer->gameObject().activeSelf());
   Seconds(2.f);
   EXPECT_EQ(gm().currentHP, gm().finalHP) << "a drink at full health changes nothing";
+}
+
+TEST_F(BattleTest, TheDemonBlinksWithinItsPauseRangeForABlinkDuration) {
+  auto* blink = gm().currentPlayer->GetComponentInChildren<EyesBlink>();
+  ASSERT_NE(blink, nullptr);
+  ASSERT_EQ(blink->eyes.size(), 1u);
+  SpriteRenderer* lid = blink->eyes[0];
+  EXPECT_GE(blink->nextBlinkTime, blink->blinkFrequencyMin - 1.f / 60.f);
+  EXPECT_LE(blink->nextBlinkTime, blink->blinkFrequencyMax);
+  ASSERT_TRUE(Until([&] { return lid->sprite == blink->ClosedEye; }, 5.1f)) << "a blink within the longest pause";
+  Seconds(0.12f);
+  EXPECT_EQ(lid->sprite, blink->OpenedEye);
+  EXPECT_GE(blink->nextBlinkTime, blink->blinkFrequencyMin - 0.2f);
 }
 
 TEST_F(BattleTest, NodeSearchIsDepthFirstPreOrderAndSkipsTheRoot) {
