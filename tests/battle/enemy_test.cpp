@@ -268,3 +268,38 @@ TEST_F(BattleTest, DropsThrownWhileTheDemonIsDeadGoAlmostStraightUpAndStillPay) 
 }
 
 }  // namespace df::test
+
+namespace df::test {
+
+TEST_F(BattleTest, TheFinalBossJumpsBeforeTheBattleEndsAndPaysNothing) {
+  EnemyController* boss = SpawnOne("efb0");
+  ASSERT_NE(dynamic_cast<PlayerEnemy*>(boss), nullptr);
+  Seconds(0.5f);
+  const int kills = dm().currentKillMonsterCount;
+  boss->TakeDamage(boss->currentHp, false, false);  // a skill's kill: no death motion asked for
+  EXPECT_TRUE(boss->die);
+  EXPECT_FALSE(gm().playerDead) << "the death jump comes first";
+  EXPECT_FALSE(boss->coll->enabled());
+  Seconds(0.55f);
+  EXPECT_TRUE(gm().playerDead) << "its fall freezes the battle";
+  EXPECT_EQ(dm().currentKillMonsterCount, kills + 1);
+  EXPECT_TRUE(boss->gameObject().activeSelf()) << "it stays where it fell";
+  EXPECT_TRUE(LiveDrops(scene(), false).empty());
+  EXPECT_EQ(Count(Sounds(), "PlayerDieSound"), 1);
+}
+
+TEST_F(BattleTest, TheFinalBossStepsBackAndStandsStillWhenTheDemonFalls) {
+  auto* boss = dynamic_cast<PlayerEnemy*>(SpawnOne("efb1"));
+  Seconds(0.5f);
+  boss->HitByBasicAttack();
+  EXPECT_EQ(boss->animator->lastTrigger(), "attack");
+  Seconds(0.5f);
+  EXPECT_GE(boss->body->position().x, boss->reAttackPos.x - 1e-4f);
+  EXPECT_NEAR(boss->body->position().y, boss->initPosY + PlayerEnemy::Yoffset(ctx()), 1e-4f);
+  gm().playerDead = true;
+  boss->HitByBasicAttack();
+  EXPECT_EQ(boss->animator->lastTrigger(), "idle");
+  EXPECT_FALSE(boss->coll->enabled());
+}
+
+}  // namespace df::test
