@@ -14,6 +14,7 @@
 #include "engine/registry.h"
 #include "engine/render_components.h"
 #include "engine/ui.h"
+#include "shop/shop_manager.h"
 
 namespace df {
 
@@ -115,6 +116,7 @@ void EnemySpawner::Expose(Registry& r) {
   r.Component<S>(kTypeName)
       .Field("enemyObjectPooler", &S::enemyObjectPooler)
       .Field("gameManager", &S::gameManager)
+      .Field("shopManager", &S::shopManager)
       .Field("currentPosUI", &S::currentPosUI)
       .Field("initWavePosUI", &S::initWavePosUI)
       .Field("spawnPos", &S::spawnPos)

@@ -8,6 +8,8 @@
 #include "engine/registry.h"
 #include "engine/render_components.h"
 #include "engine/ui.h"
+#include "shop/shop_manager.h"
+#include "ui/option_manager.h"
 
 namespace df {
 
@@ -19,10 +21,12 @@ void GameManager::Expose(Registry& r) {
       .Field("enemyGetGoldIncrementIncreaseRatio", &G::enemyGetGoldIncrementIncreaseRatio)
       .Field("enemyGetGoldExponentialIncreaseRatio", &G::enemyGetGoldExponentialIncreaseRatio)
       .Field("enemyStrengthIncreaseByThemeRatio", &G::enemyStrengthIncreaseByThemeRatio)
+      .Field("shopManager", &G::shopManager)
       .Field("spawner", &G::spawner)
       .Field("dropsObjectPooler", &G::dropsObjectPooler)
       .Field("particleObjectPooler", &G::particleObjectPooler)
       .Field("mainCanvas", &G::mainCanvas)
+      .Field("optionManager", &G::optionManager)
       .Field("playerNumber", &G::playerNumber)
       .Field("playerPos", &G::playerPos)
       .Field("playerPrefabs", &G::playerPrefabs)

@@ -15,6 +15,7 @@
 #include "engine/render_components.h"
 #include "engine/ui.h"
 #include "shop/shop_manager.h"
+#include "ui/option_manager.h"
 
 namespace df {
 
@@ -39,6 +40,7 @@ void GameManager::Awake() {
   mainCanvas = s.FindAny("MainCanvas");
   if (!spawner) spawner = FindByName<EnemySpawner>(s, "EnemySpawner");
   if (!shopManager) shopManager = FindByName<ShopManager>(s, "ShopManager");
+  optionManager = FindByName<OptionManager>(s, "OptionManager");
 
   // The growth of enemies is content, so that balance lives beside the spawn tables.
   const BattleContent& content = ctx().Get<BattleContent>();

@@ -14,6 +14,7 @@
 #include "engine/render_components.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
+#include "shop/shop_manager.h"
 
 namespace df {
 
@@ -27,6 +28,7 @@ int Stage(Context& ctx) {
 void EnemySpawner::Awake() {
   Scene& s = scene();
   if (GameObject* o = s.FindAny("GameManager")) gameManager = o->GetComponent<GameManager>();
+  if (GameObject* o = s.FindAny("ShopManager")) shopManager = o->GetComponent<ShopManager>();
   if (currentPosUI) initWavePosUI = currentPosUI->anchoredPosition;
 
   // The spawn tables and lanes are content: they were checked when the content loaded.
