@@ -43,7 +43,7 @@ EFFECTS = {  # pool tag: (picture, copies, burst)
     "ca0": ("fx_ca0", 8, dict(startScale=0.4, endScale=1.4, duration=0.4, spin=30)),
     "de0": ("fx_de0", 10, dict(startScale=0.6, endScale=1.4, duration=0.6)),
     "de1": ("fx_de1", 3, dict(startScale=0.5, endScale=1.8, duration=0.7)),
-    "mg0": ("fx_mg0", 4, dict(startScale=0.4, endScale=1.3, duration=0.5, spin=90)),
+    "merge": ("fx_mg0", 4, dict(startScale=0.4, endScale=1.3, duration=0.5, spin=90)),
 }
 
 

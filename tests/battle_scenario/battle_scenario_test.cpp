@@ -95,9 +95,13 @@ TEST_F(BattleScenario, FromAFreshBoardThroughADeathARestartAndABossKillIntoTheNe
   ASSERT_TRUE(s["reached"]) << "the boss of the restarted stage falls";
   s = Run("battle-until wave 0 1");
   EXPECT_EQ(s["farthestStage"], diedAt);
-  s = Run("wait 10");
-  s = Run("enemies");
-  EXPECT_FALSE(s["enemies"].empty()) << "the next stage's first wave is on the strip";
+  // The next stage's first wave comes onto the strip (and may be beaten quickly).
+  bool seen = false;
+  for (int i = 0; i < 40 && !seen; ++i) {
+    Run("wait 0.25");
+    seen = !Run("enemies")["enemies"].empty();
+  }
+  EXPECT_TRUE(seen) << "the next stage's first wave is on the strip";
 }
 
 TEST_F(BattleScenario, ALongBattleMakesNoNewSceneObjectsAfterWarmUp) {

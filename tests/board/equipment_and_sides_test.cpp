@@ -68,7 +68,8 @@ TEST_F(ShopSides, StartShowsTheStockCountsAndTheFirstTab) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(shop().currentBeMadeItemNumberText[i]->text, "0/10");
   EXPECT_EQ(shop().makingButtonImage[0]->color, shop().highlightedColor);
   EXPECT_EQ(shop().makingButtonImage[1]->color, (Color{1, 1, 1, 1}));
-  EXPECT_FALSE(shop().autoMergeButton->activeSelf());  // tutorial not over
+  // The button shows only once the tutorial is over (the first-run content decides which).
+  EXPECT_EQ(shop().autoMergeButton->activeSelf(), dm().tutorialOrder > 10);
   EXPECT_TRUE(shop().makingPanels[0]->activeSelf());
 }
 
