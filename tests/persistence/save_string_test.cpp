@@ -17,7 +17,7 @@ namespace {
 
 int Slots(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '%')); }
 
-// The spec-sheet record of the beginning example, with every array element distinct.
+// The record behind the documented example beginning, with every array element distinct.
 DataManager SampleRecord() {
   DataManager d;
   d.currentGold = Money(1.5, 1);
