@@ -38,15 +38,14 @@ void ShopManager::ActivateAutoMerge() {
   }
   dm->autoMergeTimer = CalculateFinalAutoMakingItemTime(dm->makingUpgradeLevel[4]);
   dm->currentAutoMergeCoolTime = autoMergeCoolTime;
-  StartAutoMergeRoutines();
-  if (sound) sound->ActivateSound();
+  StartAutoMergeRoutines(true);
 }
 
 void ShopManager::InitActivateAutoMerge() {
-  if (DataManager::Instance(ctx())->autoMergeTimer > 0) StartAutoMergeRoutines();
+  if (DataManager::Instance(ctx())->autoMergeTimer > 0) StartAutoMergeRoutines(false);
 }
 
-void ShopManager::StartAutoMergeRoutines() {
+void ShopManager::StartAutoMergeRoutines(bool activateSound) {
   autoMergeCoolTimeLeftOnly = false;
   if (autoMergeTimeText) {
     autoMergeTimeText->gameObject().SetActive(true);
@@ -54,6 +53,9 @@ void ShopManager::StartAutoMergeRoutines() {
   }
   ShowAutoMergeTime(DataManager::Instance(ctx())->autoMergeTimer);
   if (autoMergeButtonAnimator) autoMergeButtonAnimator->SetBool("Activate", true);
+  // Before the routines: the scan's first step runs at once and may already merge.
+  if (activateSound)
+    if (SoundManager* sound = SoundManager::Instance(ctx())) sound->ActivateSound();
   // A resume while the routines still run replaces them: one countdown each.
   for (uint32_t id : {autoMergeTimerRoutine_, autoMergeCoolRoutine_, autoMergeScanRoutine_})
     if (id) StopCoroutine(id);

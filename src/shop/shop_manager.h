@@ -212,7 +212,7 @@ class ShopManager : public NamedComponent<ShopManager> {
   uint32_t autoMergeTimerRoutine_ = 0;
   uint32_t autoMergeCoolRoutine_ = 0;
   uint32_t autoMergeScanRoutine_ = 0;
-  void StartAutoMergeRoutines();
+  void StartAutoMergeRoutines(bool activateSound);  // the activate sound for a press, not a resume
   void ShowAutoMergeTime(float seconds);
 };
 

@@ -43,6 +43,19 @@ TEST_F(AutoMerge, PressStartsOnceAndShowsTheTimeInItsColour) {
   EXPECT_TRUE(Sounds().empty());
 }
 
+TEST_F(AutoMerge, TheActivateSoundComesBeforeTheFirstMerge) {
+  // Two items on one spot: the scan's first step merges them at once.
+  Put(0, 0, {0, -2});
+  Put(0, 0, {0, -2});
+  Sounds();
+  shop().ActivateAutoMerge();
+  const auto sounds = Sounds();
+  const auto activate = std::find(sounds.begin(), sounds.end(), "ActivateSound");
+  const auto merge = std::find(sounds.begin(), sounds.end(), "MergeSound");
+  ASSERT_NE(merge, sounds.end());
+  EXPECT_LT(activate, merge);
+}
+
 TEST_F(AutoMerge, AtTheEndTheRechargeShowsInWhite) {
   Run("automerge");
   Seconds(100.4f);
