@@ -226,7 +226,22 @@ Node Registry::ResolveBelow(Node node, std::string_view path, std::string& error
 
 void* Registry::Root(Scene& scene, std::string_view name, const TypeInfo*& type, std::string& error) const {
   type = Find(name);
-  if (!type) return error = "unknown component '" + std::string(name) + "'", nullptr;
+  if (!type) {
+    // A scene object's name picks its first registered component, so that one
+    // of several components of a type (the three object pools) can be named.
+    if (GameObject* o = scene.FindAny(name)) {
+      for (auto& c : o->components()) {
+        const TypeInfo* t = Find(c->TypeName());
+        if (!t || !t->isComponent || !t->fromComponent) continue;
+        if (void* self = t->fromComponent(c.get())) {
+          type = t;
+          return self;
+        }
+      }
+      return error = "scene object " + std::string(name) + " has no registered component", nullptr;
+    }
+    return error = "unknown component '" + std::string(name) + "'", nullptr;
+  }
   if (auto g = globals_.find(name); g != globals_.end()) return g->second(scene);
   if (!type->isComponent) return error = std::string(name) + " is not a component", nullptr;
   df::Component* c = scene.FindComponentByTypeName(name);

@@ -244,7 +244,9 @@ class Registry {
   bool HasFactory(std::string_view typeName) const { return factories_.count(std::string(typeName)) > 0; }
 
   // Resolves "Type.field[2].member" against the scene: the component is the
-  // first one of that type in the scene (active or not).
+  // first one of that type in the scene (active or not). A first word that
+  // names no type may name a scene object instead ("DropsObjectPooler.pools"):
+  // its first registered component is meant.
   Node Resolve(Scene& scene, std::string_view path, std::string& error) const;
   // Resolves "field[1].x" below a node.
   Node ResolveBelow(Node node, std::string_view path, std::string& error) const;

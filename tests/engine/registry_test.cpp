@@ -221,6 +221,20 @@ TEST_F(RegistryTest, CallRunsOperationsAndReportsBadCalls) {
   }
 }
 
+TEST_F(RegistryTest, AnObjectNamePicksOneOfSeveralComponentsOfAType) {
+  MakeProbe();
+  Probe* second = scene.CreateObject("SecondProbe")->AddComponent<Probe>();
+  second->count = 8;
+  EXPECT_EQ(Get("Probe.count"), 3);  // the type: the first in the scene
+  EXPECT_EQ(Get("SecondProbe.count"), 8);
+  EXPECT_EQ(Set("SecondProbe.values[0]", 5), "");
+  EXPECT_EQ(second->values[0], 5);
+  std::string err;
+  EXPECT_EQ(Call("SecondProbe.Add", {1, 2}, err), 3);
+  EXPECT_EQ(err, "");
+  EXPECT_NE(Set("Plain.count", 1).find("scene object Plain has no registered component"), std::string::npos);
+}
+
 TEST_F(RegistryTest, AFieldCalledTypeIsAFieldWhereOneExists) {
   auto* img = scene.CreateObject("I")->AddComponent<Image>();
   std::string err;
