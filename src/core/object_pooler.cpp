@@ -1,6 +1,8 @@
 // object_pooler.cpp — filling, handing out and returning pooled copies.
 #include "core/object_pooler.h"
 
+#include <stdexcept>
+
 #include "engine/context.h"
 #include "engine/prefabs.h"
 #include "engine/registry.h"
@@ -22,6 +24,17 @@ void ObjectPooler::Start() {
 }
 
 namespace {
+// Automation names an object; copies share their template's name, so a live
+// copy of this pool comes first, then any active object of that name.
+GameObject* LiveObjectNamed(ObjectPooler& p, const std::string& name) {
+  for (ObjectPooler::Pool& pool : p.pools)
+    for (GameObject* o : pool.PooledObjects)
+      if (o->activeInHierarchy() && o->name == name) return o;
+  GameObject* o = p.scene().Find(name);
+  if (!o) throw std::runtime_error("no active scene object named " + name);
+  return o;
+}
+
 void Spawn(GameObject* o, Vec2 position, float rotation) {
   o->SetPosition(position);
   o->SetRotation(rotation);
@@ -40,7 +53,10 @@ GameObject* ObjectPooler::GetPooledObject(const std::string& tag, Vec2 position,
     if (pool.tag != tag) continue;
     objectNumber = static_cast<int>(i);
     for (GameObject* o : pool.PooledObjects) {
-      if (o->activeSelf()) continue;  // copies sit under the pool, so this is "in use"
+      // In use while its own flag is on. A copy lent under another parent (a
+      // damage number under the canvas) that is hidden with that parent is
+      // still somebody's, so it is not handed out a second time.
+      if (o->activeSelf()) continue;
       Spawn(o, position, rotation);
       return o;
     }
@@ -83,6 +99,12 @@ void ObjectPooler::Expose(Registry& r) {
       .OpFn("GetPooledObject", [](ObjectPooler& p, std::string tag, float x, float y) {
         GameObject* o = p.GetPooledObject(tag, {x, y});
         return o ? o->name : std::string();
+      })
+      .OpFn("DisableParticleSystem", [](ObjectPooler& p, std::string name, float duration) {
+        p.DisableParticleSystem(LiveObjectNamed(p, name), duration);
+      })
+      .OpFn("DisableParticles", [](ObjectPooler& p, std::string name, float duration) {
+        p.StartCoroutine(p.DisableParticles(LiveObjectNamed(p, name)->handle(), duration));
       })
       .Op("PoolCount", &ObjectPooler::PoolCount);
 }

@@ -122,5 +122,19 @@ TEST_F(PoolFixture, TimedReturnWaitsInGameTimeAndTheCopyIsReusedFirst) {
   EXPECT_EQ(pooler->GetPooledObject("spark", {}), a);
 }
 
+TEST_F(PoolFixture, AutomationReachesThisPoolByNameAndItsTimedReturn) {
+  std::string err;
+  Registry& r = ctx.registry();
+  EXPECT_EQ(r.Call(scene, "ParticleObjectPooler.GetPooledObject", {"spark", 0, 0}, err), "spark") << err;
+  GameObject* a = pooler->pools[0].PooledObjects[0];
+  ASSERT_TRUE(a->activeSelf());
+  r.Call(scene, "ParticleObjectPooler.DisableParticleSystem", {"spark", 0.5}, err);
+  EXPECT_EQ(err, "");
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(a->activeSelf());
+  r.Call(scene, "ParticleObjectPooler.DisableParticles", {"no-such-object", 1}, err);
+  EXPECT_NE(err.find("no active scene object named no-such-object"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace df
