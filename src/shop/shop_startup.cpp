@@ -1,6 +1,9 @@
 // shop_startup.cpp — the shop controller's creation (references, content),
 // its start order, the switch between the making and upgrade sides, and its
 // description for automation and scene data.
+#include <stdexcept>
+#include <string>
+
 #include "battle/game_manager.h"
 #include "board/items.h"
 #include "core/data_manager.h"
@@ -21,6 +24,17 @@ namespace {
 void Bind(Scene& s, const char* name, std::function<void()> fn) {
   if (GameObject* o = s.FindAny(name))
     if (auto* b = o->GetComponent<Button>()) b->onClick.push_back(std::move(fn));
+}
+
+// The index-th item lying on a board, in sibling order; an error for automation otherwise.
+Items* BoardItemAt(ShopManager& s, int category, int index) {
+  if (category >= 0 && static_cast<size_t>(category) < s.makingPanels.size() && s.makingPanels[category]) {
+    int seen = 0;
+    for (const auto& child : s.makingPanels[category]->children())
+      if (Items* it = child->destroyed() || child->tag != "Item" ? nullptr : child->GetComponent<Items>())
+        if (seen++ == index) return it;
+  }
+  throw std::runtime_error("board " + std::to_string(category) + " has no item " + std::to_string(index));
 }
 }  // namespace
 
@@ -213,6 +227,11 @@ void ShopManager::Expose(Registry& r) {
       .Op("ChangeCurrentMakingPanelImageAndText", &ShopManager::ChangeCurrentMakingPanelImageAndText)
       .Op("CheckMinimumItemLevelIsHigherThanProducingItems",
           &ShopManager::CheckMinimumItemLevelIsHigherThanProducingItems)
+      .Op("InitCurrentBeMadeItemsOnTheBoard", &ShopManager::InitCurrentBeMadeItemsOnTheBoard)
+      // merging: the two items by their place on the board (the order `items CATEGORY` lists them)
+      .OpFn("Merge", [](ShopManager& s, int category, int item, int anotherItem) {
+        s.Merge(BoardItemAt(s, category, item), BoardItemAt(s, category, anotherItem));
+      })
       // auto-merge operations
       .Op("SetAutoMergeButton", &ShopManager::SetAutoMergeButton)
       .Op("ActivateAutoMerge", &ShopManager::ActivateAutoMerge)

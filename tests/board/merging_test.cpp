@@ -130,6 +130,28 @@ TEST_F(Merging, PastLevelThirtyOneTheBadgeCounts) {
   EXPECT_EQ(shop().infoItemImage->sprite, "weapon_31");
 }
 
+TEST_F(Merging, MergeAndRebuildAnswerTheCallCommand) {
+  Put(0, 2, {-1, -2});
+  Put(0, 0, {0, -3.5f});
+  Put(0, 2, {2, -2});
+  // By place on the board, as `items 0` lists them; the first is the moved one.
+  EXPECT_TRUE(Run("call ShopManager.Merge 0 0 2")["ok"]);
+  Frames(1);
+  EXPECT_EQ(Levels(0), (std::vector<int>{0, 3}));
+  EXPECT_NEAR(Board(0)[1]->gameObject().position().x, 0.5f, 1e-4f);  // at the midpoint
+  EXPECT_NEAR(Board(0)[1]->gameObject().position().y, -2.f, 1e-4f);
+  EXPECT_EQ(dm().currentEquippedItemNumber[0], 3);
+  EXPECT_FALSE(Run("call ShopManager.Merge 0 0 5")["ok"]);  // no such item
+  EXPECT_FALSE(Run("call ShopManager.Merge 7 0 1")["ok"]);  // no such board
+  EXPECT_TRUE(Run("call ShopManager.Merge 0 0 1")["ok"]);   // levels 0 and 3: refused, nothing changes
+  Frames(1);
+  EXPECT_EQ(Levels(0), (std::vector<int>{0, 3}));
+  // A rebuild over a board that already matches its counters makes nothing more.
+  EXPECT_TRUE(Run("call ShopManager.InitCurrentBeMadeItemsOnTheBoard")["ok"]);
+  EXPECT_EQ(Levels(0), (std::vector<int>{0, 3}));
+  ExpectInvariant();
+}
+
 TEST_F(Merging, NoMergeGoesPastTheLastCounter) {
   const int top = kItemLevelSlots - 1;
   Items* a = Put(0, top - 1, {0, -2});
