@@ -103,13 +103,13 @@ void SaveAndLoad::LoadData() {
       ctx().Log("load: " + std::to_string(damaged) + " stored values failed their check (first: \"" + firstDamaged +
                 "\"); loading the save string instead");
       LoadDataByString();
-      return;
     }
   } catch (const std::exception& e) {
     ctx().Log(std::string("load: ") + e.what());
     LoadDataByString();
-    return;
   }
+  // Also after a fallback: when the save string is missing or fails early,
+  // what the keys gave stays in the record and must be held to the limits too.
   const std::string clamped = ClampLoadedRecord(*d);
   if (!clamped.empty()) ctx().Log("loaded values out of range were brought back into range: " + clamped);
 }

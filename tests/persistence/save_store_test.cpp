@@ -234,6 +234,31 @@ TEST_F(SaveStoreTest, DamagedValueFallsBackToTheSaveStringAndKeepsFirstRunValues
   EXPECT_EQ(Record().skillCoolTimeUpgrade[4], 0.5f);
 }
 
+TEST_F(SaveStoreTest, KeysReadBeforeAFailedFallbackAreHeldToThePlayableRange) {
+  // Keys holding values no game would save, one damaged value and no second
+  // copy: what the keys gave is kept, and must still be playable.
+  Fill();
+  Record().currentStage = -9;
+  Record().tutorialOrder = 40;
+  Record().currentBeMadeItemNumber = {7, 7, 7};
+  Run("save");
+  Saver().save = false;
+  host->game().Quit();
+  host.reset();
+  DamageValue(dir, "1");
+  {
+    PrefsStore s;
+    s.Open(dir.string());
+    s.DeleteKey("SaveString");
+  }
+  host = std::make_unique<GameHost>(Options());
+  EXPECT_TRUE(Logged("load error"));
+  EXPECT_EQ(Record().makingUpgradeLevel[4], 5);  // read from the keys
+  EXPECT_EQ(Record().currentStage, 0);
+  EXPECT_EQ(Record().tutorialOrder, 11);
+  EXPECT_EQ(Record().currentBeMadeItemNumber, (std::array<int, 3>{2, 0, 1}));
+}
+
 TEST_F(SaveStoreTest, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
   Fill();
   Run("save");
