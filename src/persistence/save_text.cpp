@@ -36,15 +36,9 @@ void AppendIntText(std::string& out, int value) {
 }
 
 void AppendFloatText(std::string& out, float value) {
-  if (std::isnan(value)) {
-    out += "NaN";
-    return;
-  }
-  if (std::isinf(value)) {
-    out += value > 0 ? "Infinity" : "-Infinity";
-    return;
-  }
-  if (value == 0) {  // negative zero too, as the platform showed it
+  // The readers refuse "NaN" and "Infinity", and a refused slot stops the load
+  // of every slot after it; such a value is written as the 0 any load makes of it.
+  if (value == 0 || !std::isfinite(value)) {  // negative zero too, as the platform showed it
     out += '0';
     return;
   }

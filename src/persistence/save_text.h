@@ -3,7 +3,7 @@
 // They are the forms the game has always written, so that old saves and
 // cloud copies stay readable: ints in decimal, floats as the single-precision
 // "general" text of seven significant digits (0.7, 3600, 1.234568E+07,
-// 1E-05), booleans as "True"/"False". The readers accept what that platform's
+// 1E-05; a value that is not finite as 0), booleans as "True"/"False". The readers accept what that platform's
 // parsers accepted (surrounding blanks, a leading sign, any letter case for
 // booleans) and refuse the rest, non-finite floats included: an infinity or
 // NaN loaded into a cooldown or a volume would break play.

@@ -42,7 +42,10 @@ TEST(SaveText, FloatsShowSevenSignificantDigitsAndExponentsFromTenMillion) {
 
 TEST(SaveText, EveryWrittenFloatReadsBackAsTheSameSevenDigitValue) {
   // Writing rounds to seven digits; reading that text and writing again must not move.
-  for (float v : {0.7f, 12345678.f, 1e-40f, 3.3333333f, -2.5e12f, 0.00001f, 16777217.f}) {
+  // Non-finite values included: a save the game cannot read back would lose every slot after them.
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (float v : {0.7f, 12345678.f, 1e-40f, 3.3333333f, -2.5e12f, 0.00001f, 16777217.f, kInf, -kInf,
+                  std::numeric_limits<float>::quiet_NaN()}) {
     float back = 0;
     ASSERT_TRUE(ParseFloatText(FloatText(v), back)) << FloatText(v);
     EXPECT_EQ(FloatText(back), FloatText(v));
