@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/clock.h"
 #include "engine/content_error.h"
@@ -65,7 +66,8 @@ float CommandArgs::Float(size_t i) const {
   float v = 0;
   const std::string& s = words[i];
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw CommandError("not a number: " + s);
+  // "nan" and "inf" read as floats but are no coordinate or duration.
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) throw CommandError("not a number: " + s);
   return v;
 }
 

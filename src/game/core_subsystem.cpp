@@ -1,6 +1,7 @@
 // core_subsystem.cpp — the core folder's registrations and the foundation's
 // commands: frames and waits, get/set/call, money arithmetic, pointer input,
 // relaunch, scene reload and quit.
+#include <charconv>
 #include <cmath>
 
 #include "content/core_content.h"
@@ -101,17 +102,19 @@ Json MoneyCmd(GameHost&, const CommandArgs& a) {
   if (op == "unit") {
     a.Expect(2, 2, "money unit N");
     long long n = 0;
-    try {
-      n = std::stoll(a[1]);
-    } catch (...) {
-      throw CommandError("not a whole number: " + a[1]);
-    }
+    const std::string& w = a[1];
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), n);
+    if (r.ec == std::errc::result_out_of_range) throw CommandError("unit out of range");
+    if (r.ec != std::errc() || r.ptr != w.data() + w.size()) throw CommandError("not a whole number: " + w);
     if (n < 0 || n > 0xFFFFFFFFll) throw CommandError("unit out of range");
     return Json{{"value", Money::GetUnitString(static_cast<uint32_t>(n))}};
   }
   if (op == "units") {
     a.Expect(2, 2, "money units LETTERS");
-    return Json{{"value", Money::GetUnitFromString(a[1])}};
+    std::string letters = a[1];
+    // Quotes let the empty text through: "" is unit 0.
+    if (letters.size() >= 2 && letters.front() == '"' && letters.back() == '"') letters = letters.substr(1, letters.size() - 2);
+    return Json{{"value", Money::GetUnitFromString(letters)}};
   }
   if (op == "int32") {
     a.Expect(2, 2, "money int32 A");
@@ -148,11 +151,14 @@ Json Press(GameHost& h, const CommandArgs& a) {
     s.events().PointerDown(c);
     s.events().PointerUp(c);
   } else {
-    // Covered by another element (or no rectangle): the button still takes a direct click.
+    // Covered by another element (or no rectangle): the button still takes a
+    // direct click, and the answer says so, since a player's pointer would not reach it.
     b->Click();
   }
   RunFrames(h.game(), 1);
-  return Json{{"pressed", true}};
+  Json out{{"pressed", true}};
+  if (!viaPointer) out["covered"] = true;
+  return out;
 }
 
 Json Drag(GameHost& h, const CommandArgs& a) {

@@ -50,6 +50,8 @@ TEST_F(AutomationFixture, AnswersEveryLineWithOneJsonObject) {
       {"call ItemInfoManager.CalculateItemInfo one 2", false},
       {"money frobnicate 1 2", false},       {"money text 1@x", false},
       {"press NoSuchButton", false},         {"set DataManager.currentGem \"lots\"", false},
+      {"drag nan 0 0 0", false},             {"drag 0 0 inf 0", false},
+      {"money unit 5x", false},              {"money unit 99999999999999999999", false},
   };
   for (const Case& c : cases) {
     const std::string out = automation.Execute(host, c.line);
@@ -84,6 +86,7 @@ TEST_F(AutomationFixture, MoneyCommandsFollowTheAmountRules) {
   EXPECT_TRUE(cmp["ne"].get<bool>());
   EXPECT_EQ(Run("money unit 27")["value"], "AA");
   EXPECT_EQ(Run("money units AAA")["value"], 703);
+  EXPECT_EQ(Run("money units \"\"")["value"], 0);
   EXPECT_EQ(Run("money int32 3e9")["valid"], false);
   const Json i = Run("money int32 1234.9");
   EXPECT_EQ(i["valid"], true);
