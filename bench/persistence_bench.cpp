@@ -34,6 +34,8 @@ struct BenchGame {
     d->sumOfPlayTime = 12345678.f;
     for (int c = 0; c < 3; ++c)
       for (int& n : *d->LevelCounters(c)) n = 1;
+    // Counts that match the counters: a load then measures the normal path, not a repair and its log line.
+    d->currentBeMadeItemNumber.fill(df::kItemLevelSlots);
     d->skillCoolTimeUpgrade.fill(0.5f);
     d->skillCoolTime = {1.25f, 0, 33.3f, 7};
   }
