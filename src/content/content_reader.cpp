@@ -65,7 +65,20 @@ std::string ContentReader::String() const {
 }
 Money ContentReader::Amount() const {
   if (node_->is_number()) return Money(node_->get<double>());
-  if (node_->is_string()) return Money::Parse(node_->get<std::string>());
+  if (node_->is_string()) {
+    // The game's parser turns any typo into zero; content must say what it means.
+    const std::string& text = node_->get_ref<const std::string&>();
+    const std::string_view all(text);
+    const size_t space = all.find(' ');
+    double mantissa = 0;
+    bool good = Money::TryParseDouble(all.substr(0, space), mantissa);
+    if (good && space != std::string_view::npos) {
+      const std::string_view letters = all.substr(space + 1);
+      good = !letters.empty();
+      for (char c : letters) good = good && c >= 'A' && c <= 'Z';
+    }
+    if (good) return Money::Parse(text);
+  }
   Fail("expected an amount (a number or a text such as \"1.5 A\")");
 }
 

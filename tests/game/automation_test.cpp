@@ -117,6 +117,8 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
   Json good = Json::parse(items);
   Json wrongType = good;
   wrongType["weapons"][3]["abilityAmount"] = true;
+  Json typo = good;
+  typo["weapons"][9]["abilityAmount"] = "1.5A";  // the parser would read zero
   Json missing = good;
   missing["shields"][7].erase("sprite");
   Json shortList = good;
@@ -124,6 +126,7 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
   const Case cases[] = {
       {"content/items.json", "{ not json", "content/items.json: bad JSON"},
       {"content/items.json", wrongType.dump(), "content/items.json: weapons[3].abilityAmount: expected an amount"},
+      {"content/items.json", typo.dump(), "content/items.json: weapons[9].abilityAmount: expected an amount"},
       {"content/items.json", missing.dump(), "content/items.json: shields[7].sprite: missing field"},
       {"content/items.json", shortList.dump(), "content/items.json: portions: expected 32 elements, found 31"},
       {"content/settings.json", "", "content/settings.json: bad JSON"},
