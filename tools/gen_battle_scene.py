@@ -16,7 +16,7 @@ World layout of the strip (camera: x -3.35..3.85, y 0.8..7.2 is the upper half):
                    wrapped by the "Swiper" marker at x -3.8
 Physics layers: 8 enemy hit circles (not with each other), 9 landscape and Swiper.
 Drawing order: landscape -30/-20/-10, shadows -5, enemies 0..2 (their lane),
-final boss 3..4, demon 4..8, health bars 8..9, drops 9, effects 10.
+final boss -1..0, demon 4..8, health bars 8..9, drops 9, effects 10.
 Interface (BattleCanvas, 720 × 1280 reference px, origin bottom-left): counters
 along the top, wave bar and health bar under them; OverlayCanvas holds the
 black cover and the stage map above everything.
@@ -33,6 +33,8 @@ PREFABS = os.path.join(SCENE, "prefabs")
 # hit circles never meet each other; landscape segments meet only the Swiper.
 ENEMY_LAYER = 8
 LANDSCAPE_LAYER = 9
+# PlayerEnemy's yoffset: the demon-shaped final boss's body moves this far above its ground line.
+PLAYER_YOFFSET = 0.5
 
 SKIES = ["#2a0c14", "#3a2414", "#0e1c34", "#0c2014", "#180c2c"]
 EFFECTS = {  # pool tag: (picture, copies, burst)
@@ -110,18 +112,26 @@ def melee_shape():
 
 
 def player_shape():
+    # The demon-shaped kind moves its body PLAYER_YOFFSET above its ground line
+    # (PlayerEnemy's yoffset), and the hit circle, shadow and health bar follow
+    # the body with that height added. The art, the circle and the shadow are
+    # lowered by as much, so that the boss stands on its lane and its hit circle
+    # meets the demon's on every lane (the first lane, where it always comes, too).
     return {
         "name": "enemy_player_shape",
         "components": [{"type": "PlayerEnemy"}],
         "children": [
             {"name": "hit", "tag": "Enemy", "layer": ENEMY_LAYER,
-             "components": [{"type": "Collider2D", "shape": "Circle", "radius": 0.4, "offset": [0, 0.7], "isTrigger": True},
+             "components": [{"type": "Collider2D", "shape": "Circle", "radius": 0.4,
+                             "offset": [0, 0.6 - PLAYER_YOFFSET], "isTrigger": True},
                             {"type": "EnemyCollisionDectection"}]},
-            {"name": "shadow", "pos": [0, 0.02], "scale": [1.3, 1.3], "components": [sr("enemy_shadow", -5)]},
+            {"name": "shadow", "pos": [0, 0.02 - PLAYER_YOFFSET], "scale": [1.3, 1.3], "components": [sr("enemy_shadow", -5)]},
             {"name": "heroSprite", "components": [{"type": "Animator"}], "children": [
-                {"name": "heroBody", "components": [sr("", 3), {"type": "EnemyMotion"}]},
-                {"name": "head", "components": [sr("", 4), {"type": "EnemyMotion"}]}]},
-            {"name": "hp", "pos": [0, 2.0], "scale": [1.4, 1.4], "components": [sr("enemy_hp_frame", 8)],
+                {"name": "art", "pos": [0, -PLAYER_YOFFSET], "children": [
+                    # The spawner draws the head (the body picture) at order 0; the rest of the body goes behind it.
+                    {"name": "heroBody", "components": [sr("", -1), {"type": "EnemyMotion"}]},
+                    {"name": "head", "components": [sr("", 4), {"type": "EnemyMotion"}]}]}]},
+            {"name": "hp", "pos": [0, 2.5 - 2 * PLAYER_YOFFSET], "scale": [1.4, 1.4], "components": [sr("enemy_hp_frame", 8)],
              "children": [{"name": "hpBar", "pos": [-0.38, 0], "components": [sr("enemy_hp_fill", 9)]}]},
         ],
     }

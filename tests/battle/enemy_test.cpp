@@ -288,6 +288,23 @@ TEST_F(BattleTest, TheFinalBossJumpsBeforeTheBattleEndsAndPaysNothing) {
   EXPECT_EQ(Count(Sounds(), "PlayerDieSound"), 1);
 }
 
+TEST_F(BattleTest, TheFinalBossReachesTheDemonFromEveryLaneAndStandsOnItsGround) {
+  spawner().StopAllCoroutineInSpawner();
+  gm().invincible = true;
+  for (size_t lane = 0; lane < spawner().spawnPos.size(); ++lane) {
+    for (EnemyController* e : Live()) e->gameObject().SetActive(false);
+    GameObject* o = pool("EnemyObjectPooler").GetPooledObject("efb0", spawner().spawnPos[lane]->position(), 0.f);
+    auto* boss = dynamic_cast<PlayerEnemy*>(o->GetComponent<EnemyController>());
+    ASSERT_NE(boss, nullptr);
+    // Walk-in (about 1 s), then a dash of at most 1.5 s + 0.5 s.
+    EXPECT_TRUE(Until([&] { return boss->currentHp < boss->finalMaxHp; }, 4.f))
+        << "lane " << lane << ": the final boss never touched the demon";
+    GameObject* art = GameManager::FindDescendentTransform(o, "heroBody");
+    EXPECT_NEAR(art->position().y, boss->initPosY, 0.1f) << "lane " << lane << ": its feet are on its lane";
+    EXPECT_NEAR(boss->shadow->position().y, boss->initPosY, 0.1f) << "lane " << lane;
+  }
+}
+
 TEST_F(BattleTest, TheFinalBossStepsBackAndStandsStillWhenTheDemonFalls) {
   auto* boss = dynamic_cast<PlayerEnemy*>(SpawnOne("efb1"));
   Seconds(0.5f);
