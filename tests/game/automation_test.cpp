@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+
+#include <sys/wait.h>
 
 #include "engine/content_error.h"
 #include "game/automation.h"
@@ -156,6 +159,36 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
     fs::remove_all(assets);
     fs::remove_all(data);
   }
+}
+
+TEST(ContentRefusal, TheProgramSaysItInOneLineAndExitsWithTwo) {
+  std::error_code ec;
+  const fs::path game = fs::read_symlink("/proc/self/exe", ec).parent_path() / "demon-forge";
+  if (ec || !fs::exists(game)) GTEST_SKIP() << "the game binary is not built beside the tests";
+  // The game finds assets/ above its own folder, so a copy runs on a broken copy of them.
+  const fs::path root = TempDir("exit_root");
+  fs::create_directories(root / "bin");
+  fs::copy_file(game, root / "bin" / "demon-forge");
+  fs::copy(fs::path(DF_SOURCE_DIR) / "assets", root / "assets", fs::copy_options::recursive);
+  {
+    std::ifstream in(root / "assets/content/settings.json");
+    Json settings = Json::parse(in);
+    settings["siblings"][2]["storeUrl"] = 5;
+    std::ofstream(root / "assets/content/settings.json") << settings.dump();
+  }
+  const fs::path data = TempDir("exit_data");
+  const std::string cmd = (root / "bin" / "demon-forge").string() + " --headless --data-dir " + data.string() +
+                          " < /dev/null > " + (root / "out").string() + " 2> " + (root / "err").string();
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream err(root / "err");
+  const std::string all((std::istreambuf_iterator<char>(err)), {});
+  EXPECT_EQ(all, "content error: content/settings.json: siblings[2].storeUrl: expected a text\n");
+  EXPECT_TRUE(fs::is_empty(data)) << "a refused start must not write saves";
+  EXPECT_EQ(fs::file_size(root / "out"), 0u);
+  fs::remove_all(root);
+  fs::remove_all(data);
 }
 
 }  // namespace
