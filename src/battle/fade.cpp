@@ -6,8 +6,8 @@
 
 namespace df {
 
-Routine FadeImages(Context& ctx, Image* first, Image* second, Color from, Color to, float rate) {
-  float fraction = rate * ctx.time.deltaTime;
+Routine FadeImages(Context& ctx, Image* first, Image* second, Color from, Color to, float rate, FadeStart start) {
+  float fraction = start == FadeStart::Zero ? 0.f : rate * ctx.time.deltaTime;
   while (fraction <= 1.f) {
     const Color c = Lerp(from, to, Clamp01(fraction));
     if (first) first->color = c;

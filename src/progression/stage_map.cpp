@@ -22,11 +22,11 @@ Routine GameManager::MoveNextThemeMapIcon() {
   };
   GameObject* marker = mapIconImage ? &mapIconImage->gameObject() : nullptr;
   place(prevTheme);
-  co_await FadeImages(ctx(), mapImage, mapIconImage, kClearWhite, kWhite, 2.f);
+  co_await FadeImages(ctx(), mapImage, mapIconImage, kClearWhite, kWhite, 2.f, FadeStart::Zero);
   co_await WaitSeconds{1.f};
-  co_await FadeImages(ctx(), mapIconImage, nullptr, kWhite, kClearWhite, 5.f);
+  co_await FadeImages(ctx(), mapIconImage, nullptr, kWhite, kClearWhite, 5.f, FadeStart::Zero);
   place(nextTheme);
-  co_await FadeImages(ctx(), mapIconImage, nullptr, kClearWhite, kWhite, 5.f);
+  co_await FadeImages(ctx(), mapIconImage, nullptr, kClearWhite, kWhite, 5.f, FadeStart::Zero);
   co_await WaitSeconds{1.f};
   if (marker) marker->SetActive(false);
   co_await WaitSeconds{0.25f};
@@ -36,7 +36,7 @@ Routine GameManager::MoveNextThemeMapIcon() {
   co_await WaitSeconds{0.25f};
   if (marker) marker->SetActive(true);
   co_await WaitSeconds{1.5f};
-  co_await FadeImages(ctx(), mapImage, mapIconImage, kWhite, kClearWhite, 2.f);
+  co_await FadeImages(ctx(), mapImage, mapIconImage, kWhite, kClearWhite, 2.f, FadeStart::Zero);
   if (mapPanel) mapPanel->SetActive(false);
 }
 

@@ -57,6 +57,7 @@ TEST_F(BattleTest, ASegmentAtTheWrapMarkerJumpsBehindItsPartner) {
 TEST_F(BattleTest, AMapAnimationInThemeZeroKeepsTheMarkerOnTheFirstPlace) {
   gm().StartCoroutine(gm().MoveNextThemeMapIcon());
   EXPECT_TRUE(gm().mapPanel->activeSelf());
+  EXPECT_EQ(gm().mapImage->color.a, 0.f) << "the map's fade shows its first frame fully transparent";
   Seconds(3.f);
   EXPECT_EQ(gm().mapIcon->anchoredPosition, gm().mapIconDest[0]->anchoredPosition);
   ctx().time.timeScale = 0.f;
