@@ -44,7 +44,14 @@ bool ValueTraits<Money>::FromJson(const Json& j, Money& m, std::string& err) {
   }
   if (j.is_string()) return ParseMoneyArgument(j.get<std::string>(), m);
   if (j.is_object() && j.contains("value") && j["value"].is_number()) {
-    const uint32_t unit = j.contains("unit") && j["unit"].is_number_unsigned() ? j["unit"].get<uint32_t>() : 0;
+    uint32_t unit = 0;
+    if (j.contains("unit")) {
+      // A negative, fractional or oversized unit would otherwise turn into some other amount.
+      const Json& u = j["unit"];
+      if (!u.is_number_integer() || u.get<int64_t>() < 0 || u.get<int64_t>() > UINT32_MAX)
+        return err = "unit must be a whole number from 0 to 4294967295", false;
+      unit = u.get<uint32_t>();
+    }
     m = Money(j["value"].get<double>(), unit);
     return true;
   }

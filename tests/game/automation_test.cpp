@@ -72,6 +72,9 @@ TEST_F(AutomationFixture, GetSetAndCallReachTheRecordAndTheCatalog) {
   EXPECT_EQ(Run("get DataManager.upgradeLevel")["value"], Json::parse("[0,0,0,5,0,0,0]"));
   EXPECT_EQ(Run("set DataManager.currentGold 1.5@1")["value"]["text"], "1.5 A");
   EXPECT_EQ(Run("set DataManager.currentGold \"12.3 AB\"")["value"]["unit"], 28);
+  EXPECT_EQ(Run("set DataManager.currentGold {\"value\":2500,\"unit\":1}")["value"]["text"], "2.5 B");
+  for (const char* unit : {"-1", "1.5", "4294967296"})
+    EXPECT_FALSE(Run(std::string("set DataManager.currentGold {\"value\":1,\"unit\":") + unit + "}")["ok"]) << unit;
   const Json shield = Run("call ItemInfoManager.CalculateItemInfo 3 5");
   EXPECT_EQ(shield["value"]["value"], 0.0);
   EXPECT_EQ(Run("get ItemInfoManager.weapons[0].sprite")["value"], "weapon_00");
