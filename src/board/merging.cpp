@@ -7,8 +7,6 @@
 #include "core/item_info_manager.h"
 #include "core/object_pooler.h"
 #include "engine/context.h"
-#include "engine/render_components.h"
-#include "engine/tween.h"
 #include "engine/ui.h"
 #include "persistence/save_and_load.h"
 #include "shop/shop_manager.h"
@@ -42,16 +40,9 @@ void ShopManager::Merge(Items* item, Items* anotherItem) {
   if (particleObjectPooler) {
     bool hasPool = false;
     for (const auto& p : particleObjectPooler->pools) hasPool = hasPool || p.tag == "merge";
-    if (GameObject* fx = hasPool ? particleObjectPooler->GetPooledObject("merge", mid) : nullptr) {
-      // A flash that swells and fades; the pool takes it back after 2 s.
-      fx->transform.localScale = {0.5f, 0.5f};
-      scene().tweens().Scale(fx, {1.3f, 1.3f}, 0.35f).SetEase(Ease::OutBack);
-      if (auto* sr = fx->GetComponent<SpriteRenderer>()) {
-        sr->color.a = 1.f;
-        scene().tweens().Fade(sr, 0.f, 0.5f).SetDelay(0.25f);
-      }
+    // The flash animates itself when shown (its template's burst); the pool takes it back after 2 s.
+    if (GameObject* fx = hasPool ? particleObjectPooler->GetPooledObject("merge", mid) : nullptr)
       particleObjectPooler->DisableParticleSystem(fx, 2.f);
-    }
   }
   if (sound) sound->MergeSound();
 
