@@ -93,10 +93,16 @@ void GameManager::Expose(Registry& r) {
       .Op("PlayerDead", &G::PlayerDead)
       .Op("RestartGame", &G::RestartGame)
       .OpFn("ActivePortion", [](G& g) { g.StartCoroutine(g.ActivePortion()); })
+      .OpFn("RestartGameCor", [](G& g) { g.StartCoroutine(g.RestartGameCor()); })
       .Op("SetTheme", &G::SetTheme)
       .Op("ChangeThemeBackground", &G::ChangeThemeBackground)
+      .OpFn("ChangeBackgroundSet", [](G& g, std::string motherTransform) {
+        g.ChangeBackgroundSet(g.scene().FindAny(motherTransform));
+      })
       .Op("MoveBackground", &G::MoveBackground)
+      .OpFn("BackgroundMoveCor", [](G& g) { g.StartCoroutine(g.BackgroundMoveCor()); })
       .Op("MoveNextThemeMap", &G::MoveNextThemeMap)
+      .OpFn("MoveNextThemeMapIcon", [](G& g) { g.StartCoroutine(g.MoveNextThemeMapIcon()); })
       .Op("IncreaseEnemyAbilityByTheme", &G::IncreaseEnemyAbilityByTheme)
       .Op("CalculateTimeDifferenceReward", &G::CalculateTimeDifferenceReward)
       .OpFn("FindDescendentTransform", [](G& g, std::string root, std::string name) {

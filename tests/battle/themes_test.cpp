@@ -71,3 +71,19 @@ TEST_F(BattleTest, AMapAnimationInThemeZeroKeepsTheMarkerOnTheFirstPlace) {
 }
 
 }  // namespace df::test
+
+namespace df::test {
+
+TEST_F(BattleTest, TheLandscapeAndMapRoutinesAnswerCallByTheirOwnNames) {
+  EXPECT_TRUE(Run("call GameManager.ChangeBackgroundSet GameManager")["ok"]);
+  EXPECT_EQ(gm().foregrounds[0], nullptr) << "a root without segments leaves the layers empty";
+  EXPECT_TRUE(Run("call GameManager.ChangeBackgroundSet landscape_0")["ok"]);
+  EXPECT_EQ(gm().foregrounds[1]->name, "foregroundSet1");
+  EXPECT_TRUE(Run("call GameManager.MoveNextThemeMapIcon")["ok"]);
+  EXPECT_TRUE(gm().mapPanel->activeSelf());
+  EXPECT_TRUE(Run("call GameManager.BackgroundMoveCor")["ok"]);
+  EXPECT_TRUE(Run("call GameManager.RestartGameCor")["ok"]);
+  EXPECT_TRUE(gm().fadeInOut->activeSelf());
+}
+
+}  // namespace df::test
