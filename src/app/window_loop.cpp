@@ -99,13 +99,30 @@ int RunWindow(GameOptions options, const std::string& script) {
   for (;;) {
     PlatformEvents ev;
     const bool open = platform->Pump(host.game().scene(), ev);
-    if (ev.background && !inBackground) {
+    // Both flags in one poll mean the window went and came back (or came and
+    // went again): the pair undoes the state it found.
+    auto leave = [&] {
+      if (inBackground) return;
       inBackground = true;
       host.game().Pause(true);
-    }
-    if (ev.foreground && inBackground) {
+    };
+    auto comeBack = [&] {
+      if (!inBackground) return;
       inBackground = false;
       host.game().Pause(false);
+    };
+    if (ev.background && ev.foreground) {
+      if (inBackground) {
+        comeBack();
+        leave();
+      } else {
+        leave();
+        comeBack();
+      }
+    } else if (ev.background) {
+      leave();
+    } else if (ev.foreground) {
+      comeBack();
     }
     if (!open || ev.quit) break;
     if (inBackground) {
