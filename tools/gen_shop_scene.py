@@ -128,8 +128,15 @@ shop_canvas = node("ShopCanvas", [{"type": "Canvas", "sortingOrder": 10}, full_r
 # New items appear at the making button (world units).
 spawn_pos = node("ItemSpawnPos", [], pos=[0.25, -4.85])
 
+# The three bottom buttons lie on the screen canvas above the board's lowest
+# strip (the making button's top edge is at world y -4.04): an item dropped
+# lower would vanish beneath them and could not be picked up again, so the
+# board stops where an item's centre, and its upper half, stay above them.
+BOARD_MIN_Y = -3.8
+
 shop_manager = node("ShopManager", [{
     "type": "ShopManager",
+    "minY": BOARD_MIN_Y,
     "itemTemplate": "item",
     "itemSpawnPos": "ItemSpawnPos",
     "makingPanels": ["WeaponBoard", "ShieldBoard", "PotionBoard"],

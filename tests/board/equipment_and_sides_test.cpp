@@ -3,6 +3,7 @@
 // the shop's start state and the switch between its two sides.
 #include "board_fixture.h"
 #include "core/item_info_manager.h"
+#include "engine/events.h"
 
 namespace df::test {
 namespace {
@@ -123,6 +124,20 @@ TEST_F(ShopSides, RefusedSwitchesAreSilent) {
     if (!c.changes) {
       EXPECT_TRUE(Sounds().empty());
     }
+  }
+}
+
+TEST_F(ShopSides, AnItemOnTheLowestRowCanStillBeGrabbed) {
+  // The bottom buttons lie over the board's floor: no drop spot may hide an item under them.
+  dm().tutorialOrder = 11;
+  shop().SetAutoMergeButton();
+  for (float x = shop().minX; x <= shop().maxX; x += 0.25f) {
+    Items* it = Put(0, 0, {x, shop().minY});
+    Frames(1);
+    const Graphic* top = scene().events().HitTest(scene().events().WorldToScreen(it->gameObject().position()));
+    EXPECT_TRUE(top && &top->gameObject() == &it->gameObject()) << "x " << x << " under "
+                                                               << (top ? top->gameObject().name : "nothing");
+    scene().Destroy(&it->gameObject());
   }
 }
 
