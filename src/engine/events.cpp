@@ -1,7 +1,7 @@
 // events.cpp — hit testing and pointer dispatch.
 //
-// Draw order decides what is on top: world canvases first (by their sorting
-// order, then hierarchy), screen canvases after them; within a canvas later
+// Draw order decides what is on top: world canvases first, screen canvases
+// after them, each by their sorting order, then hierarchy; within a canvas later
 // objects in depth-first order draw over earlier ones. The hit test walks the
 // same order and keeps the last hit.
 #include "engine/events.h"
@@ -74,9 +74,13 @@ Graphic* EventSystem::HitTest(Vec2 screen) const {
   std::vector<Hit>& all = hits_;
   all.clear();
   for (auto& r : scene_.roots()) Collect(r.get(), false, 0, all);
+  // The renderer's order: world canvases below screen ones, each kind by its
+  // canvases' sorting order, then hierarchy (the sort is stable). A screen
+  // canvas listed earlier but sorted higher draws on top, so it must also
+  // take the pointer there.
   std::stable_sort(all.begin(), all.end(), [](const Hit& a, const Hit& b) {
-    if (a.world != b.world) return a.world;  // world canvases below screen ones
-    return a.world && a.order < b.order;
+    if (a.world != b.world) return a.world;
+    return a.order < b.order;
   });
   const Vec2 canvas = ScreenToCanvas(screen);
   const Vec2 world = ScreenToWorld(screen);

@@ -117,6 +117,23 @@ TEST_F(UiTest, PointerIsOverTheInterfaceOnlyOverAShownRaycastTarget) {
   EXPECT_FALSE(ev.IsPointerOverUI(centre));
 }
 
+TEST_F(UiTest, AScreenCanvasSortedHigherTakesThePointerWhereverItSitsInTheHierarchy) {
+  // The panel's canvas comes first in the scene but draws over the later one.
+  GameObject* top = scene.CreateObject("PanelCanvas");
+  top->AddComponent<Canvas>()->sortingOrder = 20;
+  top->AddComponent<RectTransform>();
+  top->SetSiblingIndex(0);
+  GameObject* yes = Element("YesButton", {100, 100, 200, 100}, top);
+  GameObject* below = scene.CreateObject("ShopCanvas");
+  below->AddComponent<Canvas>()->sortingOrder = 5;
+  below->AddComponent<RectTransform>();
+  Element("InfoBox", {0, 0, 720, 640}, below);
+  EXPECT_EQ(&scene.events().HitTest(Screen({150, 150}))->gameObject(), yes);
+  EXPECT_EQ(scene.events().HitTest(Screen({500, 500}))->gameObject().name, "InfoBox");
+  top->GetComponent<Canvas>()->sortingOrder = 0;  // sorted below the shop now: its box takes the pointer
+  EXPECT_EQ(scene.events().HitTest(Screen({150, 150}))->gameObject().name, "InfoBox");
+}
+
 TEST_F(UiTest, ButtonClicksOnlyWhenInteractableShownAndReleasedOnIt) {
   GameObject* o = Element("Button", {100, 100, 200, 100});
   auto* b = o->AddComponent<Button>();
