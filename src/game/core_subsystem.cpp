@@ -139,26 +139,27 @@ Json Press(GameHost& h, const CommandArgs& a) {
   }
   auto* b = o->GetComponent<Button>();
   if (!b) throw CommandError(a[0] + " is not a button");
-  if (!b->interactable) return Json{{"pressed", false}, {"reason", "not interactable"}};
+  // A switched-off Button component ignores pointers just as a non-interactable one does.
+  if (!b->interactable || !b->isActiveAndEnabled()) return Json{{"pressed", false}, {"reason", "not interactable"}};
   // As a pointer would: press and release on the button's centre, through the event system.
-  const Vec2 c = o->GetComponent<RectTransform>() ? o->GetComponent<RectTransform>()->ScreenCenter(s.events().screenSize)
-                                                  : Vec2{};
-  Graphic* top = s.events().HitTest(c);
-  bool viaPointer = false;
-  for (GameObject* t = top ? &top->gameObject() : nullptr; t; t = t->parent())
-    if (t == o) viaPointer = true;
-  if (viaPointer) {
-    s.events().PointerDown(c);
-    s.events().PointerUp(c);
-  } else {
-    // Covered by another element (or no rectangle): the button still takes a
-    // direct click, and the answer says so, since a player's pointer would not reach it.
+  const RectTransform* rt = o->GetComponent<RectTransform>();
+  if (!rt) {
+    // No rectangle for a pointer to find: the button takes a direct click.
     b->Click();
+    RunFrames(h.game(), 1);
+    return Json{{"pressed", true}};
   }
+  const Vec2 c = rt->ScreenCenter(s.events().screenSize);
+  Graphic* top = s.events().HitTest(c);
+  bool reached = false;
+  for (GameObject* t = top ? &top->gameObject() : nullptr; t; t = t->parent())
+    if (t == o) reached = true;
+  // Covered by another element, or shrunk away: a player's pointer would not reach it.
+  if (!reached) return Json{{"pressed", false}, {"reason", top ? "covered by " + top->gameObject().name : "not under the pointer"}};
+  s.events().PointerDown(c);
+  s.events().PointerUp(c);
   RunFrames(h.game(), 1);
-  Json out{{"pressed", true}};
-  if (!viaPointer) out["covered"] = true;
-  return out;
+  return Json{{"pressed", true}};
 }
 
 Json Drag(GameHost& h, const CommandArgs& a) {

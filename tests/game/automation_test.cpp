@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "engine/content_error.h"
+#include "engine/ui.h"
 #include "game/automation.h"
 
 namespace df {
@@ -98,6 +99,46 @@ TEST_F(AutomationFixture, MoneyCommandsFollowTheAmountRules) {
   EXPECT_EQ(i["valid"], true);
   EXPECT_EQ(i["value"], 1234);
   EXPECT_EQ(Run("money text \"abc\"")["text"], "0");
+}
+
+TEST_F(AutomationFixture, PressClicksOnlyWhatAPointerWouldReach) {
+  Scene& scene = host.game().scene();
+  auto canvas = [&](const char* name, int order) {
+    GameObject* c = scene.CreateObject(name);
+    c->AddComponent<Canvas>()->sortingOrder = order;
+    c->AddComponent<RectTransform>();
+    return c;
+  };
+  auto element = [&](const char* name, GameObject* parent) {
+    GameObject* o = scene.CreateObject(name, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = {100, 100};
+    rt->sizeDelta = {200, 100};
+    o->AddComponent<Image>();
+    return o;
+  };
+  GameObject* probe = element("ProbeButton", canvas("ProbeCanvas", 1000));
+  auto* button = probe->AddComponent<Button>();
+  int clicks = 0;
+  button->onClick.push_back([&] { ++clicks; });
+
+  EXPECT_TRUE(Run("press ProbeButton")["pressed"]);
+  EXPECT_EQ(clicks, 1);
+  button->interactable = false;
+  EXPECT_EQ(Run("press ProbeButton")["reason"], "not interactable");
+  button->interactable = true;
+  button->SetEnabled(false);
+  EXPECT_EQ(Run("press ProbeButton")["reason"], "not interactable");
+  button->SetEnabled(true);
+  probe->SetActive(false);
+  EXPECT_EQ(Run("press ProbeButton")["reason"], "hidden");
+  probe->SetActive(true);
+  GameObject* cover = element("CoverBox", canvas("CoverCanvas", 1001));
+  EXPECT_EQ(Run("press ProbeButton")["reason"], "covered by CoverBox");
+  cover->SetActive(false);
+  EXPECT_TRUE(Run("press ProbeButton")["pressed"]);
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(AutomationFixture, WaitRunsFramesOnTheVirtualClock) {
