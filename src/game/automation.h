@@ -75,6 +75,10 @@ class Automation {
   std::map<std::string, Entry> commands_;
 };
 
+// Clicks the button of that scene-object name as a pointer would and runs a
+// frame; {"pressed":false,"reason":…} when it is hidden, not interactable or
+// out of a pointer's reach. Throws CommandError when there is no such button.
+Json PressButton(GameHost& host, const std::string& name);
 // Runs frames of 1/60 s; the common step of many commands.
 void RunFrames(Game& game, int frames);
 // Parses a command's argument text as a JSON value, or takes it as a plain text.

@@ -131,14 +131,38 @@ Json MoneyCmd(GameHost&, const CommandArgs& a) {
 
 Json Press(GameHost& h, const CommandArgs& a) {
   a.Expect(1, 1, "press NAME");
+  return PressButton(h, a[0]);
+}
+
+Json Drag(GameHost& h, const CommandArgs& a) {
+  a.Expect(4, 5, "drag X1 Y1 X2 Y2 [STEPS]");
   Scene& s = h.game().scene();
-  GameObject* o = s.Find(a[0]);
+  EventSystem& ev = s.events();
+  const Vec2 from = ev.WorldToScreen({a.Float(0), a.Float(1)});
+  const Vec2 to = ev.WorldToScreen({a.Float(2), a.Float(3)});
+  const int steps = a.size() > 4 ? std::max(1, a.Int(4)) : 8;
+  ev.PointerDown(from);
+  RunFrames(h.game(), 1);
+  for (int i = 1; i <= steps; ++i) {
+    ev.PointerMove(Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+    RunFrames(h.game(), 1);
+  }
+  ev.PointerUp(to);
+  RunFrames(h.game(), 1);
+  return Json{{"from", {from.x, from.y}}, {"to", {to.x, to.y}}};
+}
+
+}  // namespace
+
+Json PressButton(GameHost& h, const std::string& name) {
+  Scene& s = h.game().scene();
+  GameObject* o = s.Find(name);
   if (!o) {
-    if (s.FindAny(a[0])) return Json{{"pressed", false}, {"reason", "hidden"}};
-    throw CommandError("no scene object named " + a[0]);
+    if (s.FindAny(name)) return Json{{"pressed", false}, {"reason", "hidden"}};
+    throw CommandError("no scene object named " + name);
   }
   auto* b = o->GetComponent<Button>();
-  if (!b) throw CommandError(a[0] + " is not a button");
+  if (!b) throw CommandError(name + " is not a button");
   // A switched-off Button component ignores pointers just as a non-interactable one does.
   if (!b->interactable || !b->isActiveAndEnabled()) return Json{{"pressed", false}, {"reason", "not interactable"}};
   // As a pointer would: press and release on the button's centre, through the event system.
@@ -161,26 +185,6 @@ Json Press(GameHost& h, const CommandArgs& a) {
   RunFrames(h.game(), 1);
   return Json{{"pressed", true}};
 }
-
-Json Drag(GameHost& h, const CommandArgs& a) {
-  a.Expect(4, 5, "drag X1 Y1 X2 Y2 [STEPS]");
-  Scene& s = h.game().scene();
-  EventSystem& ev = s.events();
-  const Vec2 from = ev.WorldToScreen({a.Float(0), a.Float(1)});
-  const Vec2 to = ev.WorldToScreen({a.Float(2), a.Float(3)});
-  const int steps = a.size() > 4 ? std::max(1, a.Int(4)) : 8;
-  ev.PointerDown(from);
-  RunFrames(h.game(), 1);
-  for (int i = 1; i <= steps; ++i) {
-    ev.PointerMove(Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
-    RunFrames(h.game(), 1);
-  }
-  ev.PointerUp(to);
-  RunFrames(h.game(), 1);
-  return Json{{"from", {from.x, from.y}}, {"to", {to.x, to.y}}};
-}
-
-}  // namespace
 
 void CommandsCore(Automation& a) {
   a.Add("frames", "frames N", [](GameHost& h, const CommandArgs& x) {
