@@ -1,5 +1,5 @@
-// board_commands.cpp — helpers of the headless commands: the shop, a pointer
-// press on a named button, and a summary of the boards.
+// board_commands.cpp — helpers of the headless commands: the shop and a
+// summary of the boards.
 #include "board/board_commands.h"
 
 #include "core/data_manager.h"
@@ -14,32 +14,6 @@ ShopManager& ShopOf(GameHost& h) {
   ShopManager* s = o ? o->GetComponent<ShopManager>() : nullptr;
   if (!s) throw CommandError("the scene has no ShopManager");
   return *s;
-}
-
-Json PressButtonNamed(GameHost& h, const std::string& name) {
-  Scene& s = h.game().scene();
-  GameObject* o = s.Find(name);
-  if (!o) {
-    if (s.FindAny(name)) return Json{{"pressed", false}, {"reason", "hidden"}};
-    throw CommandError("no scene object named " + name);
-  }
-  auto* b = o->GetComponent<Button>();
-  if (!b) throw CommandError(name + " is not a button");
-  if (!b->interactable) return Json{{"pressed", false}, {"reason", "not interactable"}};
-  auto* rt = o->GetComponent<RectTransform>();
-  const Vec2 c = rt ? rt->ScreenCenter(s.events().screenSize) : Vec2{};
-  Graphic* top = rt ? s.events().HitTest(c) : nullptr;
-  bool viaPointer = false;
-  for (GameObject* t = top ? &top->gameObject() : nullptr; t; t = t->parent())
-    if (t == o) viaPointer = true;
-  if (viaPointer) {
-    s.events().PointerDown(c);
-    s.events().PointerUp(c);
-  } else {
-    b->Click();
-  }
-  RunFrames(h.game(), 1);
-  return Json{{"pressed", true}};
 }
 
 Json BoardSummary(GameHost& h) {

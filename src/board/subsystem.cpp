@@ -102,14 +102,14 @@ void CommandsBoard(Automation& a) {
   });
   a.Add("produce", "produce", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "produce");
-    Json out = PressButtonNamed(h, "MakingButton");
+    Json out = PressButton(h, "MakingButton");
     out.update(BoardSummary(h));
     return out;
   });
   a.Add("category", "category N", [](GameHost& h, const CommandArgs& x) {
     x.Expect(1, 1, "category N");
     static const char* const kTabs[3] = {"WeaponTab", "ShieldTab", "PotionTab"};
-    Json out = PressButtonNamed(h, kTabs[CategoryArg(x, 0)]);
+    Json out = PressButton(h, kTabs[CategoryArg(x, 0)]);
     out.update(BoardSummary(h));
     return out;
   });
@@ -135,7 +135,7 @@ void CommandsBoard(Automation& a) {
   });
   a.Add("automerge", "automerge", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "automerge");
-    Json out = PressButtonNamed(h, "AutoMergeButton");
+    Json out = PressButton(h, "AutoMergeButton");
     DataManager* dm = DataManager::Instance(h.game().ctx());
     out["autoMergeTimer"] = dm->autoMergeTimer;
     out["currentAutoMergeCoolTime"] = dm->currentAutoMergeCoolTime;

@@ -20,8 +20,8 @@ void CommandsShop(Automation& a) {
     ShopManager& shop = ShopOf(h);
     Json out = Json::object();
     // The making button produces when a board is already shown: only press it to come back.
-    if (want == "upgrade") out = PressButtonNamed(h, "UpgradeButton");
-    else if (shop.itemCategory < 0) out = PressButtonNamed(h, "MakingButton");
+    if (want == "upgrade") out = PressButton(h, "UpgradeButton");
+    else if (shop.itemCategory < 0) out = PressButton(h, "MakingButton");
     else out = Json{{"pressed", false}, {"reason", "already on the making side"}};
     out.update(BoardSummary(h));
     out["side"] = shop.itemCategory < 0 ? "upgrade" : "making";

@@ -88,6 +88,9 @@ TEST_F(BoardScenario, ProduceMergeEquipAutoMergeAndRecharge) {
   std::sort(levels.begin(), levels.end());
   EXPECT_EQ(levels, (std::vector<int>{0, 2}));  // 0,0,0,1 → 0,1,1 → 0,2
   EXPECT_TRUE(Has(Names(Ok("sounds")), "ActivateSound"));
+  // The level-2 weapon was presented; a player closes its panel before reaching the buttons under it.
+  EXPECT_TRUE(Ok("panel ItemInfoPanel")["shown"]);
+  EXPECT_TRUE(Ok("press ItemInfoConfirmButton")["pressed"]);
 
   // The run ends, the recharge shows, and the offer trades gems for it.
   Ok("wait 96");
