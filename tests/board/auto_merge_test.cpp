@@ -127,6 +127,7 @@ TEST_F(AutoMerge, ThePaidRechargeRestartsWithOneCountdown) {
 }
 
 TEST_F(AutoMerge, ScanMergesOnePairAtATimeOnTheShownBoard) {
+  dm().currentEquippedItemNumber[0] = 10;  // no new best weapon: no item panel over the tabs
   Put(0, 2, {-2, -2});
   Put(0, 2, {-1, -3});
   Put(0, 2, {0, -2});
