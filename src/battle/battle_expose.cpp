@@ -62,8 +62,7 @@ Registry::Builder<T>& Shared(Registry::Builder<T>& b) {
       .OpFn("WhenPlayerDieAction", [](T& e) { e.WhenPlayerDieAction(); })
       .OpFn("HitByBasicAttack", [](T& e) { e.HitByBasicAttack(); })
       .OpFn("SetEnemyAbility", [](T& e) { e.SetEnemyAbility(); })
-      .OpFn("CalculateExponentialFunc",
-            [](T&, float x, int n) { return EnemyController::CalculateExponentialFunc(x, n); })
+      .Static("CalculateExponentialFunc", &EnemyController::CalculateExponentialFunc)
       .OpFn("ChangeHPBar", [](T& e) { e.ChangeHPBar(); })
       .OpFn("DieMotion", [](T& e) { e.DieMotion(); })
       .OpFn("Die", [](T& e) { e.Die(); })
@@ -76,6 +75,13 @@ Registry::Builder<T>& Shared(Registry::Builder<T>& b) {
   return b;
 }
 }  // namespace
+
+void EnemyController::Expose(Registry& r) {
+  // Both enemy kinds share this base; its name reaches the first enemy of either kind
+  // (and its static CalculateExponentialFunc, which needs no particular enemy).
+  auto b = r.Base<EnemyController>("EnemyController");
+  Shared(b);
+}
 
 void MeleeEnemy::Expose(Registry& r) {
   auto b = r.Component<MeleeEnemy>(kTypeName);

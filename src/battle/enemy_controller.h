@@ -74,6 +74,7 @@ class EnemyController : public Component, public IPooledObject {
   virtual void TakeDamage(Money damage, bool dieMotion, bool critical);
   virtual void WhenPlayerDieAction();
   virtual void HitByBasicAttack() = 0;
+  static void Expose(Registry& r);  // the shared base, by its own name
 
   void SetEnemyAbility();
   static Money CalculateExponentialFunc(float increaseAmount, int level);

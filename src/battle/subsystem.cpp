@@ -27,6 +27,7 @@ void ExposeBattle(Registry& r) {
   MutationEnemyName::Expose(r);
   GameManager::Expose(r);
   EnemySpawner::Expose(r);
+  EnemyController::Expose(r);
   MeleeEnemy::Expose(r);
   PlayerEnemy::Expose(r);
   EnemyCollisionDectection::Expose(r);

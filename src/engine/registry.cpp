@@ -246,6 +246,9 @@ void* Registry::Root(Scene& scene, std::string_view name, const TypeInfo*& type,
   if (!type->isComponent) return error = std::string(name) + " is not a component", nullptr;
   df::Component* c = scene.FindComponentByTypeName(name);
   void* self = c ? type->fromComponent(c) : nullptr;
+  // A registered base class: the first component of a derived type.
+  for (size_t i = 0; !self && !HasFactory(name) && i < scene.components().size(); ++i)
+    if (df::Component* d = scene.components()[i]; d && !d->gameObject().destroyed()) self = type->fromComponent(d);
   if (!self) error = "no " + std::string(name) + " in the scene";
   return self;
 }
@@ -267,6 +270,20 @@ Json Registry::Call(Scene& scene, std::string_view path, const std::vector<Json>
   void* self = nullptr;
   const TypeInfo* t = nullptr;
   if (owner.find_first_of(".[") == std::string_view::npos) {
+    // A static operation needs no instance.
+    if (const TypeInfo* named = Find(owner)) {
+      auto op = named->ops.find(opName);
+      if (op != named->ops.end() && op->second.isStatic) {
+        if (static_cast<int>(args.size()) != op->second.arity)
+          return error = std::string(opName) + " takes " + std::to_string(op->second.arity) + " argument(s)", Json();
+        try {
+          return op->second.call(nullptr, args);
+        } catch (const std::exception& e) {
+          error = e.what();
+          return Json();
+        }
+      }
+    }
     self = Root(scene, owner, t, error);
     if (!self) return Json();
   } else {

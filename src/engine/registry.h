@@ -95,6 +95,7 @@ struct FieldInfo {
 
 struct OpInfo {
   int arity = 0;
+  bool isStatic = false;  // needs no instance: callable before any object of the type exists
   // Returns the result (null for void) or throws std::runtime_error with a message.
   std::function<Json(void* self, const std::vector<Json>& args)> call;
 };
@@ -188,6 +189,21 @@ class Registry {
     Builder& Op(const std::string& name, R (T::*fn)(A...) const) {
       return OpFn(name, [fn](T& self, A... a) -> R { return (self.*fn)(a...); });
     }
+    // A static operation (a plain function): no instance is looked up to call it.
+    template <class R, class... A>
+    Builder& Static(const std::string& name, R (*fn)(A...)) {
+      OpInfo op;
+      op.arity = static_cast<int>(sizeof...(A));
+      op.isStatic = true;
+      Registry* reg = &r_;
+      op.call = [fn, reg](void*, const std::vector<Json>& args) -> Json {
+        if (args.size() != sizeof...(A))
+          throw std::runtime_error("expects " + std::to_string(sizeof...(A)) + " argument(s)");
+        return reg->InvokeStatic(fn, args, std::index_sequence_for<A...>{});
+      };
+      t_.ops[name] = std::move(op);
+      return *this;
+    }
     // An operation as a callable taking (T&, args...).
     template <class Fn>
     Builder& OpFn(const std::string& name, Fn fn) {
@@ -222,6 +238,15 @@ class Registry {
     factories_[name] = [](GameObject& o) -> df::Component* { return o.AddComponent<T>(); };
     return Builder<T>(*this, t);
   }
+  // A component base class (possibly abstract): reachable by its own name,
+  // which finds the first scene component of any type derived from it.
+  template <class T>
+  Builder<T> Base(const std::string& name) {
+    TypeInfo& t = Named<T>(name);
+    t.isComponent = true;
+    t.fromComponent = [](df::Component* c) -> void* { return dynamic_cast<T*>(c); };
+    return Builder<T>(*this, t);
+  }
   // A plain struct (content asset, record).
   template <class T>
   Builder<T> Struct(const std::string& name) {
@@ -254,6 +279,22 @@ class Registry {
   Json Call(Scene& scene, std::string_view path, const std::vector<Json>& args, std::string& error) const;
   // Sets every field of a JSON object onto a component or struct (scene data).
   bool Apply(Node node, const Json& fields, const SetContext& ctx, std::string& error) const;
+
+  template <class R, class... A, size_t... I>
+  Json InvokeStatic(R (*fn)(A...), const std::vector<Json>& args, std::index_sequence<I...>) {
+    std::tuple<std::decay_t<A>...> vals;
+    std::string err;
+    bool ok = true;
+    ((ok = ok && detail::ArgFromJson(args[I], std::get<I>(vals), err)), ...);
+    if (!ok) throw std::runtime_error("bad argument: " + err);
+    if constexpr (std::is_void_v<R>) {
+      fn(std::get<I>(vals)...);
+      return Json();
+    } else {
+      auto r = fn(std::get<I>(vals)...);
+      return TypeOf<std::decay_t<R>>().get(&r);
+    }
+  }
 
   template <class T, class Fn, class... A>
   Json Invoke(Fn& fn, T& self, const std::vector<Json>& args, std::tuple<T&, A...>*) {

@@ -22,7 +22,7 @@ struct Time {
   void Advance(float realStep) {
     if (realStep > maximumDeltaTime) realStep = maximumDeltaTime;
     unscaledDeltaTime = realStep;
-    deltaTime = realStep * timeScale;
+    deltaTime = realStep * (timeScale > 0.f ? timeScale : 0.f);  // game time never runs backwards
     time += deltaTime;
     realtimeSinceStartup += realStep;
     ++frameCount;

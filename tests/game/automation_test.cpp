@@ -79,6 +79,10 @@ TEST_F(AutomationFixture, GetSetAndCallReachTheRecordAndTheCatalog) {
   const Json shield = Run("call ItemInfoManager.CalculateItemInfo 3 5");
   EXPECT_EQ(shield["value"]["value"], 0.0);
   EXPECT_EQ(Run("get ItemInfoManager.weapons[0].sprite")["value"], "weapon_00");
+  // A static operation of a base class answers before any enemy exists.
+  const Json exp = Run("call EnemyController.CalculateExponentialFunc 1.1 65");
+  ASSERT_TRUE(exp["ok"].get<bool>()) << exp.dump();
+  EXPECT_GT(exp["value"]["value"].get<double>(), 0.0);
   EXPECT_NEAR(Run("get DataManager.bgmVolumeScale")["value"].get<double>(), 0.7, 1e-6);
 }
 
