@@ -229,7 +229,7 @@ def scene():
     hud.append({"name": "GoldText", "components": [rt((80, 1236), (220, 50), pivot=(0, 0.5)), text("0", 34, "Left", "#ffe070")]})
     hud.append({"name": "gemImageUI", "components": [rt((324, 1236), (52, 52)), {"type": "Image", "sprite": "hud_gem"},
                                                      {"type": "Animator"}]})
-    hud.append({"name": "GemText", "components": [rt((358, 1236), (140, 50), pivot=(0, 0.5)), text("0", 34, "Left", "#a0fff0")]})
+    hud.append({"name": "GemText", "components": [rt((358, 1236), (200, 50), pivot=(0, 0.5)), text("0", 34, "Left", "#a0fff0")]})
     hud.append({"name": "StageText", "components": [rt((700, 1236), (200, 50), pivot=(1, 0.5)), text("", 36, "Right")]})
     bar = {"name": "WaveBar", "components": [rt((230, 1180), (260, 26), pivot=(0, 0.5)), {"type": "Image", "sprite": "wave_bar"}],
            "children": [{"name": "WaveMarker", "components": [rt((24, 3.4), (28, 34), anchor=(0, 0.5)),
