@@ -198,6 +198,7 @@ TEST_F(HeadlessSoak, TwoHourBattleNeitherStallsNorGrows) {
     // Pools are made at start; a few objects may come and go with a wave.
     EXPECT_LE(scene.components().size(), components + 40) << "block " << block;
     EXPECT_LE(scene.routines().count(), routines + 20) << "block " << block;
+    EXPECT_LE(scene.tweens().activeCount(), 40u) << "block " << block;
     EXPECT_EQ(Value("Time.timeScale"), 1.0);
   }
   EXPECT_GE(Ok("battle")["farthestStage"].get<int>(), 2);
