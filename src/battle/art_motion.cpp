@@ -97,7 +97,9 @@ void DemonMotion::Awake() {
   });
   anim->OnTrigger("die", [this] {
     fallen_ = true;
-    if (body_) scene().tweens().Rotate(body_, 80.f, 0.4f).SetEase(Ease::QuadIn);
+    // Forward, towards the enemies: the demon stands near the strip's left edge, and a fall
+    // backwards laid half of him off the screen.
+    if (body_) scene().tweens().Rotate(body_, -80.f, 0.4f).SetEase(Ease::QuadIn);
   });
   anim->OnTrigger("run", [this] {
     fallen_ = false;
