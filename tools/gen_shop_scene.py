@@ -20,10 +20,17 @@ def full_rt():
     return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
 
+# Frames stretch to fill their rectangles (a panel drawn at its picture's own proportions left
+# its buttons and text sticking out of its sides); icons keep their proportions.
+FRAMES = {"ui_panel", "ui_tab"}
+
+
 def image(color=WHITE, sprite="", raycast=True, **extra):
     d = {"type": "Image", "color": color, "raycastTarget": raycast}
     if sprite:
         d["sprite"] = sprite
+    if sprite in FRAMES:
+        d["preserveAspect"] = False
     d.update(extra)
     return d
 
