@@ -1,6 +1,7 @@
 // enemy_controller.cpp — the behaviour every enemy shares: spawn set-up and
 // stage scaling, the health bar and shadow, damage with its floating number
 // and flash, the death jump, rewards, the retreat, and the contact relay.
+#include <algorithm>
 #include <cmath>
 
 #include "battle/battle_links.h"
@@ -69,7 +70,7 @@ void EnemyController::OnObjectSpawn() {
 
 void EnemyController::SetEnemyAbility() {
   const DataManager* dm = DataManager::Instance(ctx());
-  const int s = dm ? dm->currentStage : 0;
+  const int s = dm ? std::max(0, dm->currentStage) : 0;  // a hand-set negative plays as 0
   const GameManager* gm = gameManager;
   const float strengthExp = gm ? gm->enemyStrengthExponentialIncreaseRatio : 1.f;
   const float strengthLin = gm ? gm->enemyStrengthIncrementIncreaseRatio : 0.f;

@@ -72,7 +72,7 @@ void GameManager::Start() {
 
 void GameManager::SetPlayerCharacterNumber() {
   const DataManager* dm = DataManager::Instance(ctx());
-  const int stage = dm ? dm->currentStage : 0;
+  const int stage = dm ? std::max(0, dm->currentStage) : 0;  // a hand-set negative plays as 0
   playerNumber = (stage / 50) % 2;
 }
 

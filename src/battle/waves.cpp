@@ -21,7 +21,8 @@ namespace df {
 namespace {
 int Stage(Context& ctx) {
   const DataManager* dm = DataManager::Instance(ctx);
-  return dm ? dm->currentStage : 0;
+  // A stage below 0 only comes from a hand-set field; play it as the first.
+  return dm ? std::max(0, dm->currentStage) : 0;
 }
 }  // namespace
 

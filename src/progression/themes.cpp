@@ -1,6 +1,7 @@
 // themes.cpp — the battle controller's themes: the theme of a stage, the
 // theme part of enemy strength, building a theme's landscape and its endless
 // parallax scroll.
+#include <algorithm>
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "engine/context.h"
@@ -12,14 +13,14 @@ namespace df {
 
 void GameManager::SetTheme() {
   const DataManager* dm = DataManager::Instance(ctx());
-  const int stage = dm ? dm->currentStage : 0;
+  const int stage = dm ? std::max(0, dm->currentStage) : 0;  // a hand-set negative plays as 0
   currentThemeNumber = (stage / 10) % 5;
   CalculateStandardRewardGold();
 }
 
 float GameManager::IncreaseEnemyAbilityByTheme() const {
   const DataManager* dm = DataManager::Instance(const_cast<GameManager*>(this)->ctx());
-  const int stage = dm ? dm->currentStage : 0;
+  const int stage = dm ? std::max(0, dm->currentStage) : 0;  // a hand-set negative plays as 0
   // Both quotients in single precision, truncated: one step per theme, one more per 50-stage cycle.
   const int themes = static_cast<int>(static_cast<float>(stage) / 10.f);
   const int cycles = static_cast<int>(static_cast<float>(stage) / 50.f);

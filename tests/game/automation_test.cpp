@@ -145,6 +145,17 @@ TEST_F(AutomationFixture, PressClicksOnlyWhatAPointerWouldReach) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(AutomationFixture, AHandSetNegativeStagePlaysAsTheFirst) {
+  // The game never makes the stage negative, but a typed set must not crash the battle.
+  for (const char* stage : {"-7", "-57"}) {
+    EXPECT_TRUE(Run(std::string("set DataManager.currentStage ") + stage)["ok"].get<bool>());
+    Run("call GameManager.SetPlayerCharacterNumber");
+    Run("call EnemySpawner.StartWave");
+    EXPECT_TRUE(Run("wait 12")["ok"].get<bool>());
+    EXPECT_TRUE(Run("battle")["ok"].get<bool>());
+  }
+}
+
 TEST_F(AutomationFixture, WaitRunsFramesOnTheVirtualClock) {
   Run("wait 0.5");
   EXPECT_EQ(host.game().ctx().time.frameCount, 30);
