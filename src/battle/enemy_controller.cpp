@@ -278,6 +278,21 @@ bool EnemyController::ReceivePlayerHit() {
   return true;
 }
 
+bool EnemyController::TradeBlows() {
+  GameManager* gm = gameManager;
+  if (!gm) return false;
+  if (gm->playerDead) {
+    WhenPlayerDieAction();
+    return false;
+  }
+  StopActionTweens();
+  ReceivePlayerHit();
+  if (!gm->playerDead && gm->playerAnimator) gm->playerAnimator->SetTrigger("attack");
+  // The demon takes the blow even when its own hit has just killed this enemy.
+  gm->TakeDamage(finalDamage);
+  return true;
+}
+
 // ---- contact relay ---------------------------------------------------------------------------
 
 void EnemyCollisionDectection::Awake() {

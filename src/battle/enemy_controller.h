@@ -100,6 +100,10 @@ class EnemyController : public Component, public IPooledObject {
   // The demon's side of the contact exchange: the hit on this enemy, with its
   // sound and effect. Returns false (and retreats) when the demon is dead.
   bool ReceivePlayerHit();
+  // Steps both kinds share when the demon touches them: retreat if the demon
+  // is down (false), else stop the dash, take the demon's hit, swing the
+  // demon's weapon and deal this enemy's blow (true).
+  bool TradeBlows();
 
  protected:
   // Finds the managers and the hit collider (both kinds' creation hooks).

@@ -19,18 +19,7 @@ void MeleeEnemy::OnObjectSpawn() {
 }
 
 void MeleeEnemy::HitByBasicAttack() {
-  GameManager* gm = gameManager;
-  if (!gm) return;
-  if (gm->playerDead) {
-    WhenPlayerDieAction();
-    return;
-  }
-  StopActionTweens();
-  ReceivePlayerHit();
-  if (!gm->playerDead && gm->playerAnimator) gm->playerAnimator->SetTrigger("attack");
-  // The demon takes the blow even when its own hit has just killed this enemy.
-  gm->TakeDamage(finalDamage);
-  if (die) return;
+  if (!TradeBlows() || die) return;
   if (!boss && ctx().random.Range(0.f, 1.f) > 0.8f && bodyAnimator) bodyAnimator->SetTrigger("Beaten");
   JumpToBack();
 }

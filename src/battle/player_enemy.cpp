@@ -43,16 +43,7 @@ void PlayerEnemy::OnObjectSpawn() {
 }
 
 void PlayerEnemy::HitByBasicAttack() {
-  GameManager* gm = gameManager;
-  if (!gm) return;
-  if (gm->playerDead) {
-    WhenPlayerDieAction();
-    return;
-  }
-  StopActionTweens();
-  ReceivePlayerHit();
-  if (!gm->playerDead && gm->playerAnimator) gm->playerAnimator->SetTrigger("attack");
-  gm->TakeDamage(finalDamage);
+  if (!TradeBlows()) return;
   if (animator) animator->SetTrigger("attack");
   if (!die) Back();
 }
