@@ -7,30 +7,13 @@
 #include <map>
 
 #include "game/automation.h"
+#include "support/headless_host.h"
 
 namespace df {
 namespace {
 
-class BoardScenario : public ::testing::Test {
+class BoardScenario : public testing::HeadlessHostTest {
  protected:
-  void SetUp() override {
-    dir_ = ::testing::TempDir() + "board_scenario";
-    std::filesystem::remove_all(dir_);
-    GameOptions o;
-    o.dataDir = dir_;
-    o.seed = 1;
-    o.language = "ko";
-    host_ = std::make_unique<GameHost>(o);
-  }
-  void TearDown() override {
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  Json Ok(const std::string& line) {
-    const Json j = Json::parse(a_.Execute(*host_, line));
-    EXPECT_TRUE(j.value("ok", false)) << line << " -> " << j.dump();
-    return j;
-  }
   static std::map<std::string, std::string> Texts(const Json& panel) {
     std::map<std::string, std::string> m;
     for (const auto& t : panel["texts"]) m[t["name"]] = t["text"];
@@ -38,10 +21,6 @@ class BoardScenario : public ::testing::Test {
   }
   static std::vector<std::string> Names(const Json& sounds) { return sounds["sounds"]; }
   static bool Has(const std::vector<std::string>& v, const char* s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
-  std::string dir_;
-  std::unique_ptr<GameHost> host_;
-  Automation a_;
 };
 
 TEST_F(BoardScenario, ProduceMergeEquipAutoMergeAndRecharge) {
@@ -121,7 +100,7 @@ TEST_F(BoardScenario, ProduceMergeEquipAutoMergeAndRecharge) {
 TEST_F(BoardScenario, BadInputGetsErrorAnswers) {
   for (const char* line : {"category 3", "merge-pair 0 0", "merge-pair 1 0", "items 9", "side sideways", "panel Nope",
                            "call ShopManager.ProduceItem 7", "call ShopManager.ChangeItemCategory -1"}) {
-    const Json j = Json::parse(a_.Execute(*host_, line));
+    const Json j = Json::parse(automation_.Execute(*host_, line));
     // Either refused with an error answer or ignored by the game; never a crash, never a board change.
     if (j.value("ok", false)) {
       EXPECT_EQ(Ok("get DataManager.currentBeMadeItemNumber")["value"], (Json{0, 0, 0})) << line;

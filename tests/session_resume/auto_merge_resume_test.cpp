@@ -6,35 +6,14 @@
 #include <filesystem>
 
 #include "game/automation.h"
+#include "support/headless_host.h"
 
 namespace df {
 namespace {
 
-class AutoMergeResume : public ::testing::Test {
+class AutoMergeResume : public testing::HeadlessHostTest {
  protected:
-  void SetUp() override {
-    dir_ = ::testing::TempDir() + "auto_merge_resume";
-    std::filesystem::remove_all(dir_);
-    GameOptions o;
-    o.dataDir = dir_;
-    o.seed = 1;
-    o.language = "ko";
-    host_ = std::make_unique<GameHost>(o);
-  }
-  void TearDown() override {
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  Json Ok(const std::string& line) {
-    const Json j = Json::parse(a_.Execute(*host_, line));
-    EXPECT_TRUE(j.value("ok", false)) << line << " -> " << j.dump();
-    return j;
-  }
   float Get(const std::string& path) { return Ok("get " + path)["value"].get<float>(); }
-
-  std::string dir_;
-  std::unique_ptr<GameHost> host_;
-  Automation a_;
 };
 
 TEST_F(AutoMergeResume, LeftoverRunOrRechargeCountsOnAfterARelaunch) {
