@@ -26,63 +26,12 @@ import math
 import os
 import random
 
+from vector_shapes import circle, ellipse, grad, line, paint, poly, pt, r1, rect
+
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEST = os.path.join(HERE, "..", "assets", "art", "battle")
 OUT = "#140a18"
-
-
-def r1(v):
-    return round(float(v), 2)
-
-
-def pt(p):
-    return [r1(p[0]), r1(p[1])]
-
-
-def paint(d, fill=None, grad=None, stroke=None, sw=None, mirror=False, rot=None, tx=None, ty=None):
-    if grad is not None:
-        d["grad"] = grad
-    elif fill is not None:
-        d["fill"] = fill
-    if stroke is not None:
-        d["stroke"] = stroke
-        d["sw"] = r1(sw if sw is not None else 3)
-    if mirror:
-        d["mirror"] = True
-    if rot:
-        d["rot"] = r1(rot)
-    if tx:
-        d["tx"] = r1(tx)
-    if ty:
-        d["ty"] = r1(ty)
-    return d
-
-
-def poly(points, **kw):
-    return paint({"kind": "poly", "points": [pt(p) for p in points]}, **kw)
-
-
-def circle(c, r, **kw):
-    return paint({"kind": "circle", "c": pt(c), "r": r1(r)}, **kw)
-
-
-def ellipse(c, rx, ry, **kw):
-    return paint({"kind": "ellipse", "c": pt(c), "rx": r1(rx), "ry": r1(ry)}, **kw)
-
-
-def rect(x, y, w, h, r=0, **kw):
-    d = {"kind": "rect", "x": r1(x), "y": r1(y), "w": r1(w), "h": r1(h)}
-    if r:
-        d["r"] = r1(r)
-    return paint(d, **kw)
-
-
-def line(points, width, **kw):
-    return paint({"kind": "line", "points": [pt(p) for p in points], "width": r1(width)}, **kw)
-
-
-def grad(a, b, p0, p1):
-    return {"from": a, "to": b, "p0": pt(p0), "p1": pt(p1)}
 
 
 def flip_shapes(shapes, w):

@@ -21,6 +21,10 @@ import json
 import math
 import os
 
+import vector_shapes as vs
+from vector_shapes import grad, pt, r1
+
+
 BOX = 128
 OUT = "#140a18"          # outline colour
 SW = 3.4                 # outline width, design px (about 2.4 px at board size)
@@ -32,57 +36,15 @@ WEAPON_GRIP = (33.0, 95.0)
 WEAPON_ROT = 45.0
 
 
-def r1(v):
-    return round(float(v), 2)
+def _outlined(make):
+    """A shared shape constructor whose default stroke is this art's outline width."""
+    def shape(*args, **kw):
+        kw.setdefault("default_sw", SW)
+        return make(*args, **kw)
+    return shape
 
 
-def pt(p):
-    return [r1(p[0]), r1(p[1])]
-
-
-def paint(d, fill=None, grad=None, stroke=None, sw=None, mirror=False, xf=None):
-    if grad is not None:
-        d["grad"] = grad
-    elif fill is not None:
-        d["fill"] = fill
-    if stroke is not None:
-        d["stroke"] = stroke
-        d["sw"] = r1(sw if sw is not None else SW)
-    if mirror:
-        d["mirror"] = True
-    if xf:
-        d.update(xf)
-    return d
-
-
-def poly(points, **kw):
-    return paint({"kind": "poly", "points": [pt(p) for p in points]}, **kw)
-
-
-def circle(c, r, **kw):
-    return paint({"kind": "circle", "c": pt(c), "r": r1(r)}, **kw)
-
-
-def ellipse(c, rx, ry, **kw):
-    return paint({"kind": "ellipse", "c": pt(c), "rx": r1(rx), "ry": r1(ry)}, **kw)
-
-
-def rect(x, y, w, h, r=0, **kw):
-    d = {"kind": "rect", "x": r1(x), "y": r1(y), "w": r1(w), "h": r1(h)}
-    if r:
-        d["r"] = r1(r)
-    return paint(d, **kw)
-
-
-def line(points, width, cap="round", **kw):
-    d = {"kind": "line", "points": [pt(p) for p in points], "width": r1(width)}
-    if cap != "round":
-        d["cap"] = cap
-    return paint(d, **kw)
-
-
-def grad(a, b, p0, p1):
-    return {"from": a, "to": b, "p0": pt(p0), "p1": pt(p1)}
+paint, poly, circle, ellipse, rect, line = map(_outlined, (vs.paint, vs.poly, vs.circle, vs.ellipse, vs.rect, vs.line))
 
 
 def outline(shape, sw=SW, colour=OUT):
