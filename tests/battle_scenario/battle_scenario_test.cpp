@@ -12,33 +12,18 @@
 #include "core/money.h"
 #include "engine/scene.h"
 #include "game/automation.h"
+#include "support/headless_host.h"
 
 namespace df::test {
 
-class BattleScenario : public ::testing::Test {
+class BattleScenario : public df::testing::HeadlessHostTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = ::testing::TempDir() + "battle_scenario_" + info->name();
-    std::filesystem::remove_all(dir_);
-    GameOptions o;
-    o.headless = true;
-    o.dataDir = dir_;
-    o.seed = 1;
-    o.language = "ko";
-    host_ = std::make_unique<GameHost>(o);
+    HeadlessHostTest::SetUp();
     // The tutorial is over: the first wave starts with the battle.
     DataManager::Instance(host_->game().ctx())->tutorialOrder = 11;
   }
-  void TearDown() override {
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  nlohmann::json Run(const std::string& line) {
-    nlohmann::json j = nlohmann::json::parse(automation_.Execute(*host_, line));
-    EXPECT_TRUE(j.value("ok", false)) << line << " -> " << j.dump();
-    return j;
-  }
+  nlohmann::json Run(const std::string& line) { return Ok(line); }
   static double Gold(const nlohmann::json& state) {
     return Money(state["gold"]["value"].get<double>(), state["gold"]["unit"].get<uint32_t>()).operator double();
   }
@@ -54,10 +39,6 @@ class BattleScenario : public ::testing::Test {
     for (auto& r : s.roots()) walk(r.get());
     return n;
   }
-
-  std::string dir_;
-  std::unique_ptr<GameHost> host_;
-  Automation automation_;
 };
 
 TEST_F(BattleScenario, FromAFreshBoardThroughADeathARestartAndABossKillIntoTheNextStage) {
