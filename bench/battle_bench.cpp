@@ -14,7 +14,7 @@
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "core/object_pooler.h"
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 #include "game/game.h"
 
 namespace {

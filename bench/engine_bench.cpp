@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/context.h"
-#include "engine/physics.h"
-#include "engine/render_components.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
-#include "engine/tween.h"
+#include "engine/scene/physics.h"
+#include "engine/scene/render_components.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/tween.h"
 
 namespace df {
 namespace {

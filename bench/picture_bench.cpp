@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/picture.h"
+#include "engine/media/picture.h"
 
 namespace {
 

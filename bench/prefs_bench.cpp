@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/prefs_store.h"
+#include "engine/store/prefs_store.h"
 
 namespace {
 

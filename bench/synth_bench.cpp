@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/synth.h"
+#include "engine/media/synth.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/context.h"
-#include "engine/picture.h"
-#include "engine/platform.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/media/picture.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 
 namespace {
 

@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DF_DEPS=window scripts/build.sh
-cd build
+cd "${DF_BUILD_DIR:-build}"
 ctest --output-on-failure -j"$(nproc)" "$@"

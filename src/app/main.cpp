@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/content_error.h"
-#include "engine/prefs_store.h"
-#include "game/automation.h"
+#include "engine/store/prefs_store.h"
+#include "automation/automation.h"
 #include "app/window_loop.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform.h"
-#include "game/automation.h"
+#include "engine/platform/platform.h"
+#include "automation/automation.h"
 
 namespace df {
 

@@ -5,9 +5,9 @@
 
 #include "battle/missile_controller.h"
 #include "engine/context.h"
-#include "engine/registry.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/automation/registry.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 
 namespace df {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/math.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
-#include "engine/tween.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/tween.h"
 
 namespace df {
 

@@ -12,8 +12,8 @@
 
 #include "content/content_reader.h"
 #include "engine/context.h"
-#include "engine/picture.h"
-#include "engine/prefabs.h"
+#include "engine/media/picture.h"
+#include "engine/scene/prefabs.h"
 
 namespace df {
 

@@ -9,11 +9,11 @@
 #include "battle/melee_enemy.h"
 #include "battle/missile_controller.h"
 #include "core/money_json.h"
-#include "engine/engine_types.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/scene/engine_types.h"
+#include "engine/scene/physics.h"
+#include "engine/automation/registry.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
 
 namespace df {

@@ -5,9 +5,9 @@
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "engine/context.h"
-#include "engine/events.h"
-#include "engine/physics.h"
-#include "engine/ui.h"
+#include "engine/ui/events.h"
+#include "engine/scene/physics.h"
+#include "engine/ui/ui.h"
 
 namespace df {
 

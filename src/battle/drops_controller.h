@@ -6,8 +6,8 @@
 #include "core/money.h"
 #include "core/object_pooler.h"
 #include "engine/math.h"
-#include "engine/scene.h"
-#include "engine/tween.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/tween.h"
 
 namespace df {
 

@@ -12,11 +12,11 @@
 #include "core/data_manager.h"
 #include "core/item_info_manager.h"
 #include "engine/context.h"
-#include "engine/events.h"
-#include "engine/physics.h"
-#include "engine/picture.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/ui/events.h"
+#include "engine/scene/physics.h"
+#include "engine/media/picture.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 
 namespace df {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
 
 namespace df {
 

@@ -2,8 +2,8 @@
 #include "battle/eyes_blink.h"
 
 #include "engine/context.h"
-#include "engine/registry.h"
-#include "engine/render_components.h"
+#include "engine/automation/registry.h"
+#include "engine/scene/render_components.h"
 
 namespace df {
 

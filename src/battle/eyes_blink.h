@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/routine.h"
-#include "engine/scene.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
 
 namespace df {
 

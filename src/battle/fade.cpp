@@ -2,7 +2,7 @@
 #include "battle/fade.h"
 
 #include "engine/context.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 
 namespace df {
 

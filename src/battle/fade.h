@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/math.h"
-#include "engine/routine.h"
+#include "engine/scene/routine.h"
 
 namespace df {
 

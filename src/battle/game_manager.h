@@ -19,8 +19,8 @@
 
 #include "core/money.h"
 #include "engine/math.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
 
 namespace df {
 

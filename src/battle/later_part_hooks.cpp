@@ -6,7 +6,7 @@
 
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "persistence/save_and_load.h"
 #include "shop/shop_manager.h"
 

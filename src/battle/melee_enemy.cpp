@@ -3,7 +3,7 @@
 #include "battle/game_manager.h"
 #include "battle/melee_enemy.h"
 #include "engine/context.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 
 namespace df {
 

@@ -3,7 +3,7 @@
 #include "battle/battle_links.h"
 #include "battle/enemy_controller.h"
 #include "battle/missile_controller.h"
-#include "engine/physics.h"
+#include "engine/scene/physics.h"
 
 namespace df {
 

@@ -5,7 +5,7 @@
 #include "core/data_manager.h"
 #include "core/item_info_manager.h"
 #include "engine/context.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 
 namespace df {
 

@@ -5,9 +5,9 @@
 #include "core/data_manager.h"
 #include "battle/battle_links.h"
 #include "engine/context.h"
-#include "engine/physics.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/scene/physics.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 
 namespace df {
 

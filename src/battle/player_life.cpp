@@ -6,9 +6,9 @@
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "engine/context.h"
-#include "engine/events.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/ui/events.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 
 namespace df {
 

@@ -6,7 +6,7 @@
 #include "battle/fade.h"
 #include "battle/game_manager.h"
 #include "engine/context.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 
 namespace df {
 

@@ -16,8 +16,8 @@
 #include "battle/missile_controller.h"
 #include "core/data_manager.h"
 #include "core/money_json.h"
-#include "engine/engine_types.h"
-#include "game/automation.h"
+#include "engine/scene/engine_types.h"
+#include "automation/automation.h"
 #include "game/subsystems.h"
 
 namespace df {

@@ -11,9 +11,9 @@
 #include "core/data_manager.h"
 #include "core/object_pooler.h"
 #include "engine/context.h"
-#include "engine/render_components.h"
-#include "engine/tween.h"
-#include "engine/ui.h"
+#include "engine/scene/render_components.h"
+#include "engine/scene/tween.h"
+#include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
 
 namespace df {

@@ -6,7 +6,7 @@
 #include "board/items.h"
 #include "core/data_manager.h"
 #include "engine/context.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
 #include "ui/option_manager.h"
 #include "ui/sound_manager.h"

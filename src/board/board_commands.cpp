@@ -3,8 +3,8 @@
 #include "board/board_commands.h"
 
 #include "core/data_manager.h"
-#include "engine/events.h"
-#include "engine/ui.h"
+#include "engine/ui/events.h"
+#include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
 
 namespace df {

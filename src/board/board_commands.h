@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/automation.h"
+#include "automation/automation.h"
 
 namespace df {
 

@@ -3,7 +3,7 @@
 #include "core/data_manager.h"
 #include "core/item_info_manager.h"
 #include "engine/context.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "persistence/save_and_load.h"
 #include "shop/shop_manager.h"
 #include "ui/sound_manager.h"

@@ -3,10 +3,10 @@
 #include "board/items.h"
 
 #include "core/data_manager.h"
-#include "engine/events.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
-#include "engine/ui.h"
+#include "engine/ui/events.h"
+#include "engine/scene/physics.h"
+#include "engine/automation/registry.h"
+#include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
 #include "ui/sound_manager.h"
 

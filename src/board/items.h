@@ -6,7 +6,7 @@
 // drag step moves it (Moving), letting go tries a merge (CheckMergable).
 #pragma once
 
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 
 namespace df {
 

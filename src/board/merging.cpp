@@ -7,7 +7,7 @@
 #include "core/item_info_manager.h"
 #include "core/object_pooler.h"
 #include "engine/context.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "persistence/save_and_load.h"
 #include "shop/shop_manager.h"
 #include "ui/option_manager.h"

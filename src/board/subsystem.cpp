@@ -6,9 +6,9 @@
 #include "board/board_commands.h"
 #include "board/items.h"
 #include "core/data_manager.h"
-#include "engine/events.h"
-#include "engine/ui.h"
-#include "game/automation.h"
+#include "engine/ui/events.h"
+#include "engine/ui/ui.h"
+#include "automation/automation.h"
 #include "game/subsystems.h"
 #include "shop/shop_manager.h"
 

@@ -2,7 +2,7 @@
 #include "content/core_content.h"
 
 #include "content/content_reader.h"
-#include "engine/registry.h"
+#include "engine/automation/registry.h"
 #include "core/money_json.h"
 
 namespace df {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/money.h"
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 
 namespace df {
 

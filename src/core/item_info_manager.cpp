@@ -7,7 +7,7 @@
 #include "core/core_statics.h"
 #include "core/money_json.h"
 #include "engine/context.h"
-#include "engine/registry.h"
+#include "engine/automation/registry.h"
 
 namespace df {
 

@@ -5,7 +5,7 @@
 
 #include "content/item_info.h"
 #include "core/money.h"
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 
 namespace df {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/money.h"
-#include "engine/registry.h"
+#include "engine/automation/registry.h"
 
 namespace df {
 

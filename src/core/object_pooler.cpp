@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/context.h"
-#include "engine/prefabs.h"
-#include "engine/registry.h"
+#include "engine/scene/prefabs.h"
+#include "engine/automation/registry.h"
 
 namespace df {
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "engine/audio.h"
-#include "engine/registry.h"
+#include "engine/media/audio.h"
+#include "engine/automation/registry.h"
 
 namespace df {
 

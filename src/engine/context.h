@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/scene/random.h"
+#include "engine/scene/time.h"
 
 namespace df {
 

@@ -9,10 +9,10 @@
 #include "core/item_info_manager.h"
 #include "core/money_json.h"
 #include "core/object_pooler.h"
-#include "engine/events.h"
-#include "engine/registry.h"
-#include "engine/ui.h"
-#include "game/automation.h"
+#include "engine/ui/events.h"
+#include "engine/automation/registry.h"
+#include "engine/ui/ui.h"
+#include "automation/automation.h"
 #include "game/subsystems.h"
 
 namespace df {

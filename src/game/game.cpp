@@ -10,12 +10,12 @@
 
 #include "content/content_reader.h"
 #include "content/core_content.h"
-#include "engine/audio.h"
-#include "engine/clock.h"
-#include "engine/engine_types.h"
-#include "engine/picture.h"
-#include "engine/prefabs.h"
-#include "engine/registry.h"
+#include "engine/media/audio.h"
+#include "engine/store/clock.h"
+#include "engine/scene/engine_types.h"
+#include "engine/media/picture.h"
+#include "engine/scene/prefabs.h"
+#include "engine/automation/registry.h"
 #include "game/subsystems.h"
 
 namespace df {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/context.h"
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 
 namespace df {
 

@@ -4,12 +4,12 @@
 // The time of leaving is the wall moment as a binary date-time ("sysString")
 // beside a boot-clock reading; the time away is measured on the boot clock
 // while the machine has not rebooted, so setting the device clock forward
-// earns nothing (engine/clock.h).
+// earns nothing (engine/store/clock.h).
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
-#include "engine/clock.h"
+#include "engine/store/clock.h"
 #include "engine/context.h"
-#include "engine/prefs_store.h"
+#include "engine/store/prefs_store.h"
 #include "persistence/save_and_load.h"
 
 namespace df {

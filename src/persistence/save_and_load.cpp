@@ -4,7 +4,7 @@
 
 #include "core/data_manager.h"
 #include "engine/context.h"
-#include "engine/registry.h"
+#include "engine/automation/registry.h"
 
 namespace df {
 

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/clock.h"
-#include "engine/prefs_store.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
+#include "engine/store/clock.h"
+#include "engine/store/prefs_store.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
 
 namespace df {
 

@@ -12,7 +12,7 @@
 
 #include "core/data_manager.h"
 #include "engine/context.h"
-#include "engine/prefs_store.h"
+#include "engine/store/prefs_store.h"
 #include "persistence/record_layout.h"
 #include "persistence/save_and_load.h"
 #include "persistence/save_string.h"

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "core/money.h"
-#include "engine/clock.h"
+#include "engine/store/clock.h"
 #include "engine/context.h"
-#include "engine/prefs_store.h"
-#include "engine/registry.h"
-#include "game/automation.h"
+#include "engine/store/prefs_store.h"
+#include "engine/automation/registry.h"
+#include "automation/automation.h"
 #include "game/subsystems.h"
 #include "persistence/save_and_load.h"
 

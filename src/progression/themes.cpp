@@ -5,9 +5,9 @@
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "engine/context.h"
-#include "engine/events.h"
-#include "engine/prefabs.h"
-#include "engine/render_components.h"
+#include "engine/ui/events.h"
+#include "engine/scene/prefabs.h"
+#include "engine/scene/render_components.h"
 
 namespace df {
 

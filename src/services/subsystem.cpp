@@ -1,6 +1,6 @@
 // subsystem.cpp — how the services folder joins the game: its registrations,
 // its content and its automation commands.
-#include "game/automation.h"
+#include "automation/automation.h"
 #include "game/subsystems.h"
 
 namespace df {

@@ -3,7 +3,7 @@
 
 #include "content/content_reader.h"
 #include "core/money_json.h"
-#include "engine/registry.h"
+#include "engine/automation/registry.h"
 
 namespace df {
 

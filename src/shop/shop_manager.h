@@ -20,8 +20,8 @@
 
 #include "core/money.h"
 #include "engine/math.h"
-#include "engine/routine.h"
-#include "engine/scene.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
 
 namespace df {
 
@@ -35,6 +35,7 @@ class OptionManager;
 class ObjectPooler;
 class Items;
 struct Upgrade;
+struct Skill;
 
 // What the shop keeps static for the whole process.
 struct ShopStatics {
@@ -67,6 +68,7 @@ class ShopManager : public NamedComponent<ShopManager> {
   float basicAutoMergeTime = 100.f;    // seconds
   std::vector<Upgrade*> makingUpgradePro;  // the five production lines (content)
   std::vector<Upgrade*> upgradePro;        // the seven character lines (content)
+  std::vector<Skill*> skillUpgradePro;     // the eleven skills by skill number (content)
   std::string itemTemplate = "item";   // prefab of a board item
   GameObject* itemSpawnPos = nullptr;  // where new items appear (the making button)
   std::vector<GameObject*> makingPanels;  // the three boards

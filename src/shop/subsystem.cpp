@@ -2,14 +2,18 @@
 // its content (the upgrade lines) and its automation commands (side).
 #include "board/board_commands.h"
 #include "engine/context.h"
-#include "game/automation.h"
+#include "automation/automation.h"
 #include "game/subsystems.h"
 #include "shop/shop_content.h"
 #include "shop/shop_manager.h"
+#include "shop/skill_manager.h"
 
 namespace df {
 
-void ExposeShop(Registry& r) { ShopManager::Expose(r); }
+void ExposeShop(Registry& r) {
+  ShopManager::Expose(r);
+  SkillManager::Expose(r);
+}
 void LoadShop(Context& ctx) { LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir); }
 
 void CommandsShop(Automation& a) {

@@ -2,7 +2,7 @@
 // panel shows, which button is tinted, and the two tutorial steps they end.
 #include "core/data_manager.h"
 #include "engine/context.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
 #include "ui/sound_manager.h"
 

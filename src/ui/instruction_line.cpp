@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/context.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "ui/option_manager.h"
 
 namespace df {

@@ -5,8 +5,8 @@
 
 #include "battle/game_manager.h"
 #include "engine/context.h"
-#include "engine/registry.h"
-#include "engine/ui.h"
+#include "engine/automation/registry.h"
+#include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
 
 namespace df {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/scene.h"
-#include "engine/tween.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/tween.h"
 
 namespace df {
 

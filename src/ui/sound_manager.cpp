@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "core/data_manager.h"
-#include "engine/audio.h"
+#include "engine/media/audio.h"
 #include "engine/context.h"
-#include "engine/registry.h"
-#include "engine/synth.h"
+#include "engine/automation/registry.h"
+#include "engine/media/synth.h"
 
 namespace df {
 

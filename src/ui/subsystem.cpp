@@ -2,9 +2,9 @@
 // content (the sound descriptions) and its automation commands (sounds,
 // instruction, panel).
 #include "engine/context.h"
-#include "engine/synth.h"
-#include "engine/ui.h"
-#include "game/automation.h"
+#include "engine/media/synth.h"
+#include "engine/ui/ui.h"
+#include "automation/automation.h"
 #include "game/subsystems.h"
 #include "ui/option_manager.h"
 #include "ui/sound_manager.h"

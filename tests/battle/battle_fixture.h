@@ -17,8 +17,8 @@
 #include "core/data_manager.h"
 #include "core/object_pooler.h"
 #include "engine/context.h"
-#include "engine/scene.h"
-#include "game/automation.h"
+#include "engine/scene/scene.h"
+#include "automation/automation.h"
 #include "ui/sound_manager.h"
 
 namespace df::test {

@@ -6,9 +6,9 @@
 #include "battle/drops_controller.h"
 #include "battle/missile_controller.h"
 #include "battle_fixture.h"
-#include "engine/physics.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/scene/physics.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
 #include "shop/upgrade.h"
 

@@ -3,8 +3,8 @@
 #include "battle/eyes_blink.h"
 #include "battle_fixture.h"
 #include "core/item_info_manager.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
 #include "shop/upgrade.h"
 

@@ -1,9 +1,9 @@
 // themes_test.cpp — the landscape of a theme, its parallax scroll and wrap,
 // and the stage map.
 #include "battle_fixture.h"
-#include "engine/events.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/ui/events.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 
 namespace df::test {
 

@@ -7,8 +7,8 @@
 #include "battle_fixture.h"
 #include "content/content_reader.h"
 #include "engine/content_error.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 
 namespace df::test {
 

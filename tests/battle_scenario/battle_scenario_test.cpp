@@ -10,8 +10,8 @@
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "core/money.h"
-#include "engine/scene.h"
-#include "game/automation.h"
+#include "engine/scene/scene.h"
+#include "automation/automation.h"
 #include "support/headless_host.h"
 
 namespace df::test {

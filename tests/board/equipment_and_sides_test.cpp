@@ -3,7 +3,7 @@
 // the shop's start state and the switch between its two sides.
 #include "board_fixture.h"
 #include "core/item_info_manager.h"
-#include "engine/events.h"
+#include "engine/ui/events.h"
 
 namespace df::test {
 namespace {

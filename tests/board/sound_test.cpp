@@ -3,7 +3,7 @@
 #include <set>
 
 #include "board_fixture.h"
-#include "engine/audio.h"
+#include "engine/media/audio.h"
 #include "persistence/save_and_load.h"
 
 namespace df::test {

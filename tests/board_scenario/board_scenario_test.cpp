@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "game/automation.h"
+#include "automation/automation.h"
 #include "support/headless_host.h"
 
 namespace df {

@@ -9,9 +9,9 @@
 #include "core/money_json.h"
 #include "core/object_pooler.h"
 #include "engine/context.h"
-#include "engine/engine_types.h"
-#include "engine/prefabs.h"
-#include "engine/registry.h"
+#include "engine/scene/engine_types.h"
+#include "engine/scene/prefabs.h"
+#include "engine/automation/registry.h"
 
 namespace df {
 namespace {

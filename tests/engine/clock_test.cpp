@@ -1,7 +1,7 @@
 // clock_test.cpp — civil ticks and the binary date-time against known dates,
 // local time in a fixed zone, time away on the boot clock versus the wall
 // clock, and the stamp kept in the preference store.
-#include "engine/clock.h"
+#include "engine/store/clock.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/prefs_store.h"
+#include "engine/store/prefs_store.h"
 
 namespace df {
 namespace {

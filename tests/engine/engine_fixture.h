@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/context.h"
-#include "engine/scene.h"
+#include "engine/scene/scene.h"
 
 namespace df::testing {
 

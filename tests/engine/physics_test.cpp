@@ -1,5 +1,5 @@
 // physics_test.cpp — trigger-enter events, the overlap queries and simple bodies.
-#include "engine/physics.h"
+#include "engine/scene/physics.h"
 
 #include "engine_fixture.h"
 

@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
-#include "engine/picture.h"
-#include "engine/png_writer.h"
+#include "engine/media/picture.h"
+#include "engine/media/png_writer.h"
 
 namespace df {
 namespace {

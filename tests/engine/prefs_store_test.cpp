@@ -2,7 +2,7 @@
 // trips through the file, transactions, files that cannot be trusted (other
 // install, truncated, garbage, tampered rows), the data directory, and a save
 // loop killed at random moments.
-#include "engine/prefs_store.h"
+#include "engine/store/prefs_store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/keyed_hash.h"
+#include "engine/store/keyed_hash.h"
 
 namespace df {
 namespace {

@@ -1,5 +1,5 @@
 // random_test.cpp — the seedable source and its two range conventions.
-#include "engine/random.h"
+#include "engine/scene/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // registry_test.cpp — get, set and call through automation paths, and the
 // scene loader that builds objects from JSON.
-#include "engine/registry.h"
+#include "engine/automation/registry.h"
 
 #include "engine/content_error.h"
-#include "engine/engine_types.h"
+#include "engine/scene/engine_types.h"
 #include "engine_fixture.h"
 
 namespace df::testing {

@@ -1,6 +1,6 @@
 // routine_test.cpp — coroutine routines against game and real time, stopping
 // them every way the game does, and the frame clock they read.
-#include "engine/routine.h"
+#include "engine/scene/routine.h"
 
 #include "engine_fixture.h"
 

@@ -2,7 +2,7 @@
 // component lifecycle, with frames stepped by hand.
 #include <functional>
 
-#include "engine/routine.h"
+#include "engine/scene/routine.h"
 #include "engine_fixture.h"
 
 namespace df::testing {

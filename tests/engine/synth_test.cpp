@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
-#include "engine/synth.h"
+#include "engine/media/synth.h"
 
 namespace df {
 namespace {

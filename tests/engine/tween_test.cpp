@@ -1,10 +1,10 @@
 // tween_test.cpp — value animations: each kind, delay, easing, relative moves,
 // loops, completion, killing (also from inside a callback) and dying with the
 // object, with frames stepped by hand.
-#include "engine/tween.h"
+#include "engine/scene/tween.h"
 
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 #include "engine_fixture.h"
 
 namespace df::testing {

@@ -1,8 +1,8 @@
 // ui_events_test.cpp — anchored rectangles on the 720×1280 canvas, the
 // pointer-over-interface test, button clicks, sliders and the animator stand-in.
-#include "engine/events.h"
-#include "engine/render_components.h"
-#include "engine/ui.h"
+#include "engine/ui/events.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
 #include "engine_fixture.h"
 
 namespace df::testing {

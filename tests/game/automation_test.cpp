@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 
 #include "engine/content_error.h"
-#include "engine/ui.h"
-#include "game/automation.h"
+#include "engine/ui/ui.h"
+#include "automation/automation.h"
 
 namespace df {
 namespace {

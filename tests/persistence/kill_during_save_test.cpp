@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "engine/prefs_store.h"
+#include "engine/store/prefs_store.h"
 #include "persistence_fixture.h"
 
 namespace df::test {

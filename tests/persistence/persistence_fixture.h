@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/data_manager.h"
-#include "game/automation.h"
+#include "automation/automation.h"
 #include "persistence/save_and_load.h"
 
 namespace df::test {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/clock.h"
+#include "engine/store/clock.h"
 #include "persistence_fixture.h"
 #include "ui/ui_statics.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "engine/prefs_store.h"
+#include "engine/store/prefs_store.h"
 #include "persistence/record_layout.h"
 #include "persistence/save_string.h"
 #include "persistence_fixture.h"

@@ -11,9 +11,9 @@
 #include <map>
 #include <random>
 
-#include "game/automation.h"
-#include "engine/routine.h"
-#include "engine/tween.h"
+#include "automation/automation.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/tween.h"
 
 namespace df {
 namespace {

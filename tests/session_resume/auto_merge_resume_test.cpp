@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "game/automation.h"
+#include "automation/automation.h"
 #include "support/headless_host.h"
 
 namespace df {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "game/automation.h"
+#include "automation/automation.h"
 
 namespace df::testing {
 

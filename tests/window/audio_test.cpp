@@ -11,7 +11,7 @@
 #include <numbers>
 #include <thread>
 
-#include "engine/audio.h"
+#include "engine/media/audio.h"
 
 namespace df {
 namespace {

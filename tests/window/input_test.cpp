@@ -1,6 +1,6 @@
 // input_test.cpp — the letterboxed view and how window input reaches the
 // scene: pointer positions in view pixels, bars, touch, and window happenings.
-#include "engine/events.h"
+#include "engine/ui/events.h"
 #include "window_fixture.h"
 
 #include <SDL.h>

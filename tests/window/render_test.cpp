@@ -2,10 +2,10 @@
 // real screenshots of small scenes built in code.
 #include <cstring>
 
-#include "engine/events.h"
-#include "engine/render_components.h"
-#include "engine/sdl_text.h"
-#include "engine/ui.h"
+#include "engine/ui/events.h"
+#include "engine/scene/render_components.h"
+#include "engine/platform/sdl/sdl_text.h"
+#include "engine/ui/ui.h"
 #include "window_fixture.h"
 
 namespace df {

@@ -2,7 +2,7 @@
 // in which every character is 10 px wide.
 #include <gtest/gtest.h>
 
-#include "engine/text_layout.h"
+#include "engine/ui/text_layout.h"
 
 namespace df {
 namespace {

@@ -16,9 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/context.h"
-#include "engine/picture.h"
-#include "engine/platform.h"
-#include "engine/scene.h"
+#include "engine/media/picture.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/scene.h"
 
 namespace df::testing {
 

@@ -1,0 +1,438 @@
+// registry.cpp — type descriptors, path resolution, calls and the scene loader.
+//
+// Paths: "Type.field", "Type.array[3]", "Type.assets[0].member", chains of
+// both. Pointers are followed transparently. Errors are plain sentences that
+// the automation returns to its caller.
+#include "engine/automation/registry.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/content_error.h"
+#include "engine/ui/ui.h"
+
+namespace df {
+
+namespace detail {
+
+bool ArgFromJson(const Json& j, bool& out, std::string& err) {
+  if (j.is_boolean()) return out = j.get<bool>(), true;
+  if (j.is_number_integer()) return out = j.get<long long>() != 0, true;
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (s == "true" || s == "True" || s == "1") return out = true, true;
+    if (s == "false" || s == "False" || s == "0") return out = false, true;
+  }
+  err = "expected a boolean, got " + j.dump();
+  return false;
+}
+
+double FloatForJson(float v) {
+  if (!std::isfinite(v)) return v;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  double d = v;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
+namespace {
+template <class T>
+bool IntFrom(const Json& j, T& out, std::string& err) {
+  // Never a silent wrap: a number that does not fit is refused.
+  const auto fits = [](auto x) { return std::in_range<T>(x); };
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<unsigned long long>();
+    if (fits(u)) return out = static_cast<T>(u), true;
+    return err = "integer " + j.dump() + " out of range", false;
+  }
+  if (j.is_number_integer()) {
+    const auto i = j.get<long long>();
+    if (fits(i)) return out = static_cast<T>(i), true;
+    return err = "integer " + j.dump() + " out of range", false;
+  }
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (std::floor(d) == d && std::isfinite(d)) {
+      if (d >= static_cast<double>(std::numeric_limits<T>::min()) && d < std::ldexp(1.0, std::numeric_limits<T>::digits))
+        return out = static_cast<T>(d), true;
+      return err = "integer " + j.dump() + " out of range", false;
+    }
+  }
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    T v{};
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return out = v, true;
+  }
+  err = "expected an integer, got " + j.dump();
+  return false;
+}
+}  // namespace
+
+bool ArgFromJson(const Json& j, int& out, std::string& err) { return IntFrom(j, out, err); }
+bool ArgFromJson(const Json& j, unsigned& out, std::string& err) { return IntFrom(j, out, err); }
+bool ArgFromJson(const Json& j, long& out, std::string& err) { return IntFrom(j, out, err); }
+bool ArgFromJson(const Json& j, long long& out, std::string& err) { return IntFrom(j, out, err); }
+
+bool ArgFromJson(const Json& j, double& out, std::string& err) {
+  if (j.is_number()) return out = j.get<double>(), true;
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return out = v, true;
+  }
+  err = "expected a number, got " + j.dump();
+  return false;
+}
+
+bool ArgFromJson(const Json& j, float& out, std::string& err) {
+  double d = 0;
+  if (!ArgFromJson(j, d, err)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool ArgFromJson(const Json& j, std::string& out, std::string& err) {
+  if (j.is_string()) return out = j.get<std::string>(), true;
+  if (j.is_number() || j.is_boolean()) return out = j.dump(), true;
+  err = "expected a text, got " + j.dump();
+  return false;
+}
+
+void FillBool(TypeInfo& t) {
+  t.name = "bool";
+  t.get = [](const void* p) -> Json { return *static_cast<const bool*>(p); };
+  t.set = [](void* p, const Json& j, const SetContext&, std::string& err) {
+    return ArgFromJson(j, *static_cast<bool*>(p), err);
+  };
+}
+
+void FillString(TypeInfo& t) {
+  t.name = "string";
+  t.get = [](const void* p) -> Json { return *static_cast<const std::string*>(p); };
+  t.set = [](void* p, const Json& j, const SetContext&, std::string& err) {
+    return ArgFromJson(j, *static_cast<std::string*>(p), err);
+  };
+}
+
+GameObject* FindForSet(Scene* scene, const std::string& name) {
+  if (!scene) return nullptr;
+  // "a/b/c" walks from a root-level (or any) object named a.
+  const size_t slash = name.find('/');
+  if (slash == std::string::npos) return scene->FindAny(name);
+  GameObject* first = scene->FindAny(name.substr(0, slash));
+  return first ? first->Find(name.substr(slash + 1)) : nullptr;
+}
+
+void FillObjectPtr(TypeInfo& t, std::function<GameObject*(const void*)> object,
+                   std::function<bool(void*, GameObject*)> assign) {
+  t.name = "reference";
+  t.get = [object](const void* p) -> Json { return DescribeObject(object(p)); };
+  t.set = [assign](void* p, const Json& j, const SetContext& c, std::string& err) {
+    if (j.is_null()) return assign(p, nullptr);
+    if (!j.is_string()) return err = "expected a scene object name", false;
+    GameObject* o = FindForSet(c.scene, j.get<std::string>());
+    if (!o) return err = "no scene object named " + j.get<std::string>(), false;
+    if (!assign(p, o)) return err = "scene object " + j.get<std::string>() + " lacks the component", false;
+    return true;
+  };
+}
+
+}  // namespace detail
+
+Json DescribeObject(const GameObject* o) {
+  if (!o) return Json();
+  Json j = {{"active", o->activeInHierarchy()}};
+  if (auto* t = o->GetComponent<Text>()) j["text"] = t->text;
+  if (auto* i = o->GetComponent<Image>()) {
+    j["fill"] = i->fillAmount;
+    j["color"] = {i->color.r, i->color.g, i->color.b, i->color.a};
+  }
+  if (auto* b = o->GetComponent<Button>()) j["interactable"] = b->interactable;
+  return j;
+}
+
+Registry::Registry() = default;
+
+TypeInfo& Registry::Slot(std::type_index id, bool& fresh) {
+  auto it = types_.find(id);
+  if (it != types_.end()) {
+    fresh = false;
+    return *it->second;
+  }
+  fresh = true;
+  auto t = std::make_unique<TypeInfo>();
+  TypeInfo& ref = *t;
+  types_.emplace(id, std::move(t));
+  return ref;
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+df::Component* Registry::Create(std::string_view typeName, GameObject& object) const {
+  auto it = factories_.find(typeName);
+  return it == factories_.end() ? nullptr : it->second(object);
+}
+
+namespace {
+// Follows pointers until a non-pointer node.
+Node Settle(Node n) {
+  while (n && n.type->deref) {
+    void* q = n.type->deref(n.ptr);
+    n = Node{q, q ? n.type->element : nullptr};
+  }
+  return n;
+}
+}  // namespace
+
+Node Registry::ResolveBelow(Node node, std::string_view path, std::string& error) const {
+  size_t i = 0;
+  while (i < path.size()) {
+    node = Settle(node);
+    if (!node) return error = "null reference before '" + std::string(path.substr(i)) + "'", Node{};
+    if (path[i] == '[') {
+      const size_t close = path.find(']', i);
+      if (close == std::string_view::npos) return error = "missing ']'", Node{};
+      size_t idx = 0;
+      const auto num = path.substr(i + 1, close - i - 1);
+      auto r = std::from_chars(num.data(), num.data() + num.size(), idx);
+      if (r.ec != std::errc() || r.ptr != num.data() + num.size()) return error = "bad index '" + std::string(num) + "'", Node{};
+      if (!node.type->at) return error = "not an array before '" + std::string(path.substr(i)) + "'", Node{};
+      const size_t n = node.type->size(node.ptr);
+      if (idx >= n) return error = "index " + std::to_string(idx) + " out of range (length " + std::to_string(n) + ")", Node{};
+      node = Node{node.type->at(node.ptr, idx), node.type->element};
+      i = close + 1;
+      continue;
+    }
+    if (path[i] == '.') ++i;
+    size_t end = i;
+    while (end < path.size() && path[end] != '.' && path[end] != '[') ++end;
+    const auto name = path.substr(i, end - i);
+    auto it = node.type->fields.find(name);
+    if (it == node.type->fields.end())
+      return error = "no field '" + std::string(name) + "' on " + node.type->name, Node{};
+    node = Node{it->second.address(node.ptr), it->second.type};
+    i = end;
+  }
+  return node;
+}
+
+void* Registry::Root(Scene& scene, std::string_view name, const TypeInfo*& type, std::string& error) const {
+  type = Find(name);
+  if (!type) {
+    // A scene object's name picks its first registered component, so that one
+    // of several components of a type (the three object pools) can be named.
+    if (GameObject* o = scene.FindAny(name)) {
+      for (auto& c : o->components()) {
+        const TypeInfo* t = Find(c->TypeName());
+        if (!t || !t->isComponent || !t->fromComponent) continue;
+        if (void* self = t->fromComponent(c.get())) {
+          type = t;
+          return self;
+        }
+      }
+      return error = "scene object " + std::string(name) + " has no registered component", nullptr;
+    }
+    return error = "unknown component '" + std::string(name) + "'", nullptr;
+  }
+  if (auto g = globals_.find(name); g != globals_.end()) return g->second(scene);
+  if (!type->isComponent) return error = std::string(name) + " is not a component", nullptr;
+  df::Component* c = scene.FindComponentByTypeName(name);
+  void* self = c ? type->fromComponent(c) : nullptr;
+  // A registered base class: the first component of a derived type.
+  for (size_t i = 0; !self && !HasFactory(name) && i < scene.components().size(); ++i)
+    if (df::Component* d = scene.components()[i]; d && !d->gameObject().destroyed()) self = type->fromComponent(d);
+  if (!self) error = "no " + std::string(name) + " in the scene";
+  return self;
+}
+
+Node Registry::Resolve(Scene& scene, std::string_view path, std::string& error) const {
+  const size_t dot = path.find_first_of(".[");
+  const auto typeName = path.substr(0, dot);
+  const TypeInfo* t = nullptr;
+  void* self = Root(scene, typeName, t, error);
+  if (!self) return Node{};
+  if (dot == std::string_view::npos) return Node{self, t};
+  return ResolveBelow(Node{self, t}, path.substr(dot), error);
+}
+
+Json Registry::Call(Scene& scene, std::string_view path, const std::vector<Json>& args, std::string& error) const {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos) return error = "expected Component.Operation", Json();
+  const auto owner = path.substr(0, dot), opName = path.substr(dot + 1);
+  void* self = nullptr;
+  const TypeInfo* t = nullptr;
+  if (owner.find_first_of(".[") == std::string_view::npos) {
+    // A static operation needs no instance.
+    if (const TypeInfo* named = Find(owner)) {
+      auto op = named->ops.find(opName);
+      if (op != named->ops.end() && op->second.isStatic) {
+        if (static_cast<int>(args.size()) != op->second.arity)
+          return error = std::string(opName) + " takes " + std::to_string(op->second.arity) + " argument(s)", Json();
+        try {
+          return op->second.call(nullptr, args);
+        } catch (const std::exception& e) {
+          error = e.what();
+          return Json();
+        }
+      }
+    }
+    self = Root(scene, owner, t, error);
+    if (!self) return Json();
+  } else {
+    Node n = Settle(Resolve(scene, owner, error));
+    if (!n) return error.empty() ? (error = "null reference"), Json() : Json();
+    self = n.ptr;
+    t = n.type;
+  }
+  auto it = t->ops.find(opName);
+  if (it == t->ops.end()) return error = "no operation '" + std::string(opName) + "' on " + t->name, Json();
+  if (static_cast<int>(args.size()) != it->second.arity)
+    return error = std::string(opName) + " takes " + std::to_string(it->second.arity) + " argument(s)", Json();
+  try {
+    return it->second.call(self, args);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return Json();
+  }
+}
+
+bool Registry::Apply(Node node, const Json& fields, const SetContext& ctx, std::string& error) const {
+  if (!fields.is_object()) return error = "expected an object of fields", false;
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    auto f = node.type->fields.find(it.key());
+    // "type" names the component in scene data; it is a field only where one is called so.
+    if (f == node.type->fields.end() && it.key() == "type") continue;
+    if (f == node.type->fields.end()) return error = "no field '" + it.key() + "' on " + node.type->name, false;
+    void* fp = f->second.address(node.ptr);
+    const TypeInfo* ft = f->second.type;
+    if (!ft->set) {
+      // A pointer to a struct, or a struct: apply member by member.
+      Node sub = Settle(Node{fp, ft});
+      if (sub && it.value().is_object() && sub.type->fields.size()) {
+        if (!Apply(sub, it.value(), ctx, error)) return error = it.key() + "." + error, false;
+        continue;
+      }
+      return error = "field '" + it.key() + "' cannot be set", false;
+    }
+    std::string err;
+    if (!ft->set(fp, it.value(), ctx, err)) return error = it.key() + ": " + err, false;
+  }
+  return true;
+}
+
+// ---- scene loader ------------------------------------------------------------
+
+namespace {
+float Num(const Json& j, const std::string& file, const std::string& where) {
+  if (!j.is_number()) throw ContentError(file, where, "expected a number");
+  return j.get<float>();
+}
+Vec2 Pair(const Json& j, const std::string& file, const std::string& where) {
+  if (!j.is_array() || j.size() != 2) throw ContentError(file, where, "expected [x, y]");
+  return {Num(j[0], file, where + "[0]"), Num(j[1], file, where + "[1]")};
+}
+bool IsReference(const TypeInfo* t) { return t && t->name == "reference"; }
+}  // namespace
+
+GameObject* SceneLoader::Build(const Json& node, const std::string& file, const std::string& where, GameObject* parent) {
+  if (!node.is_object()) throw ContentError(file, where, "expected an object");
+  if (!node.contains("name") || !node["name"].is_string()) throw ContentError(file, where + ".name", "missing name");
+  GameObject* o = scene_.CreateObject(node["name"].get<std::string>(), parent);
+  const std::string here = where + "(" + o->name + ")";
+  if (node.contains("tag")) {
+    if (!node["tag"].is_string()) throw ContentError(file, here + ".tag", "expected a text");
+    o->tag = node["tag"].get<std::string>();
+  }
+  if (node.contains("layer")) o->layer = static_cast<int>(Num(node["layer"], file, here + ".layer"));
+  if (node.contains("pos")) o->transform.localPosition = Pair(node["pos"], file, here + ".pos");
+  if (node.contains("rot")) o->transform.localRotation = Num(node["rot"], file, here + ".rot");
+  if (node.contains("scale")) {
+    const Json& s = node["scale"];
+    o->transform.localScale = s.is_number() ? Vec2{s.get<float>(), s.get<float>()} : Pair(s, file, here + ".scale");
+  }
+  if (node.contains("components")) {
+    const Json& comps = node["components"];
+    if (!comps.is_array()) throw ContentError(file, here + ".components", "expected an array");
+    for (size_t i = 0; i < comps.size(); ++i) {
+      const std::string cw = here + ".components[" + std::to_string(i) + "]";
+      const Json& c = comps[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        throw ContentError(file, cw + ".type", "missing component type");
+      const std::string type = c["type"].get<std::string>();
+      const TypeInfo* t = registry_.Find(type);
+      if (!t || !registry_.HasFactory(type)) throw ContentError(file, cw + ".type", "unknown component " + type);
+      Component* comp = registry_.Create(type, *o);
+      // Plain values now, references once every object exists.
+      Json now = Json::object(), later = Json::object();
+      for (auto it = c.begin(); it != c.end(); ++it) {
+        if (it.key() == "type") continue;
+        auto f = t->fields.find(it.key());
+        if (f == t->fields.end()) throw ContentError(file, cw + "." + it.key(), "no such field on " + type);
+        const TypeInfo* ft = f->second.type;
+        const bool ref = IsReference(ft) || (ft->element && IsReference(ft->element));
+        (ref ? later : now)[it.key()] = it.value();
+      }
+      std::string err;
+      SetContext sc{&scene_};
+      const Node target{t->fromComponent(comp), t};
+      if (!registry_.Apply(target, now, sc, err)) throw ContentError(file, cw, err);
+      if (!later.empty()) deferred_.push_back({target, later, file, cw, o->handle()});
+    }
+  }
+  if (node.contains("active")) {
+    if (!node["active"].is_boolean()) throw ContentError(file, here + ".active", "expected true or false");
+    o->SetActive(node["active"].get<bool>());
+  }
+  if (node.contains("children")) {
+    const Json& ch = node["children"];
+    if (!ch.is_array()) throw ContentError(file, here + ".children", "expected an array");
+    for (size_t i = 0; i < ch.size(); ++i) Build(ch[i], file, here + ".children[" + std::to_string(i) + "]", o);
+  }
+  return o;
+}
+
+std::vector<GameObject*> SceneLoader::Load(const Json& objects, const std::string& file, GameObject* parent) {
+  if (!objects.is_array()) throw ContentError(file, "", "expected an array of objects");
+  std::vector<GameObject*> made;
+  // New objects are appended to these siblings; a failed load destroys them.
+  const size_t before = parent ? parent->children().size() : scene_.roots().size();
+  const size_t heldBefore = deferred_.size();
+  scene_.BeginBuild();
+  try {
+    for (size_t i = 0; i < objects.size(); ++i)
+      made.push_back(Build(objects[i], file, "[" + std::to_string(i) + "]", parent));
+    if (!holdReferences) ResolveReferences();
+  } catch (...) {
+    // Nothing of a bad file may wake: its components never see a half-built scene.
+    deferred_.resize(heldBefore);
+    const auto& list = parent ? parent->children() : scene_.roots();
+    std::vector<GameObject*> doomed;
+    for (size_t i = before; i < list.size(); ++i) doomed.push_back(list[i].get());
+    for (GameObject* o : doomed) scene_.Destroy(o);
+    scene_.EndBuild();
+    throw;
+  }
+  scene_.EndBuild();
+  return made;
+}
+
+void SceneLoader::ResolveReferences() {
+  std::vector<Deferred> list;
+  list.swap(deferred_);
+  SetContext sc{&scene_};
+  for (auto& d : list) {
+    if (!d.owner.Get()) continue;  // its object went meanwhile
+    std::string err;
+    if (!registry_.Apply(d.node, d.fields, sc, err)) throw ContentError(d.file, d.where, err);
+  }
+}
+
+}  // namespace df

@@ -1,0 +1,268 @@
+// picture.cpp — reading picture files: JSON -> Picture with strict checks, and
+// the library that loads a folder tree of them.
+//
+// Layout: small field readers (each names the field path on error), the shape
+// reader, ParsePicture, then PictureLibrary. Unknown keys are errors so that a
+// misspelt field never silently falls back to a default.
+#include "engine/media/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
+
+namespace df {
+namespace {
+
+using nlohmann::json;
+
+class Reader {
+ public:
+  explicit Reader(const std::string& file) : file_(file) {}
+
+  [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
+    throw ContentError(file_, field, what);
+  }
+
+  const json& Member(const json& obj, const std::string& path, const char* key) const {
+    auto it = obj.find(key);
+    if (it == obj.end()) Fail(Join(path, key), "missing");
+    return *it;
+  }
+
+  float Number(const json& v, const std::string& field) const {
+    if (!v.is_number()) Fail(field, "expected a number");
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e6) Fail(field, "number out of range");
+    return static_cast<float>(d);
+  }
+
+  float Positive(const json& v, const std::string& field) const {
+    float f = Number(v, field);
+    if (!(f > 0)) Fail(field, "must be greater than 0");
+    return f;
+  }
+
+  float NonNegative(const json& v, const std::string& field) const {
+    float f = Number(v, field);
+    if (f < 0) Fail(field, "must not be negative");
+    return f;
+  }
+
+  Vec2 Point(const json& v, const std::string& field) const {
+    if (!v.is_array() || v.size() != 2) Fail(field, "expected [x, y]");
+    return {Number(v[0], field + "[0]"), Number(v[1], field + "[1]")};
+  }
+
+  bool Bool(const json& v, const std::string& field) const {
+    if (!v.is_boolean()) Fail(field, "expected true or false");
+    return v.get<bool>();
+  }
+
+  // "#rrggbb" or "#rrggbbaa".
+  PictureColor Colour(const json& v, const std::string& field) const {
+    if (!v.is_string()) Fail(field, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    const std::string& s = v.get_ref<const std::string&>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(field, "bad colour \"" + s + "\"");
+    uint8_t bytes[4] = {0, 0, 0, 255};
+    for (size_t i = 1; i < s.size(); i += 2) {
+      int hi = Hex(s[i]), lo = Hex(s[i + 1]);
+      if (hi < 0 || lo < 0) Fail(field, "bad colour \"" + s + "\"");
+      bytes[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    return {bytes[0], bytes[1], bytes[2], bytes[3]};
+  }
+
+  void OnlyKeys(const json& obj, const std::string& path,
+                std::initializer_list<const char*> allowed) const {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+      bool known = std::any_of(allowed.begin(), allowed.end(),
+                               [&](const char* k) { return it.key() == k; });
+      if (!known) Fail(Join(path, it.key().c_str()), "unknown field");
+    }
+  }
+
+  static std::string Join(const std::string& path, const char* key) {
+    return path.empty() ? std::string(key) : path + "." + key;
+  }
+
+ private:
+  static int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  const std::string& file_;
+};
+
+std::vector<Vec2> Points(const Reader& rd, const json& obj, const std::string& path,
+                         size_t minimum) {
+  const std::string field = path + ".points";
+  const json& v = rd.Member(obj, path, "points");
+  if (!v.is_array()) rd.Fail(field, "expected a list of [x, y]");
+  if (v.size() < minimum)
+    rd.Fail(field, "needs at least " + std::to_string(minimum) + " points, has " +
+                       std::to_string(v.size()));
+  std::vector<Vec2> pts;
+  pts.reserve(v.size());
+  for (size_t i = 0; i < v.size(); ++i) pts.push_back(rd.Point(v[i], field + "[" + std::to_string(i) + "]"));
+  return pts;
+}
+
+PictureShape ReadShape(const Reader& rd, const json& s, const std::string& path) {
+  if (!s.is_object()) rd.Fail(path, "expected an object");
+  PictureShape shape;
+  const json& kind = rd.Member(s, path, "kind");
+  if (!kind.is_string()) rd.Fail(path + ".kind", "expected a string");
+  const std::string& k = kind.get_ref<const std::string&>();
+  auto f = [&](const char* key) { return Reader::Join(path, key); };
+
+  // Keys every kind accepts, then the kind's own.
+#define DF_COMMON_KEYS "kind", "fill", "grad", "stroke", "sw", "mirror", "rot", "tx", "ty"
+  if (k == "poly") {
+    rd.OnlyKeys(s, path, {DF_COMMON_KEYS, "points"});
+    shape.kind = ShapeKind::Poly;
+    shape.points = Points(rd, s, path, 3);
+  } else if (k == "line") {
+    rd.OnlyKeys(s, path, {DF_COMMON_KEYS, "points", "width", "cap"});
+    shape.kind = ShapeKind::Line;
+    shape.points = Points(rd, s, path, 2);
+    shape.width = rd.Positive(rd.Member(s, path, "width"), f("width"));
+    if (auto it = s.find("cap"); it != s.end()) {
+      if (*it == "round") shape.roundCaps = true;
+      else if (*it == "butt") shape.roundCaps = false;
+      else rd.Fail(f("cap"), "expected \"round\" or \"butt\"");
+    }
+  } else if (k == "circle") {
+    rd.OnlyKeys(s, path, {DF_COMMON_KEYS, "c", "r"});
+    shape.kind = ShapeKind::Circle;
+    shape.centre = rd.Point(rd.Member(s, path, "c"), f("c"));
+    float r = rd.Positive(rd.Member(s, path, "r"), f("r"));
+    shape.radii = {r, r};
+  } else if (k == "ellipse") {
+    rd.OnlyKeys(s, path, {DF_COMMON_KEYS, "c", "rx", "ry"});
+    shape.kind = ShapeKind::Ellipse;
+    shape.centre = rd.Point(rd.Member(s, path, "c"), f("c"));
+    shape.radii = {rd.Positive(rd.Member(s, path, "rx"), f("rx")),
+                   rd.Positive(rd.Member(s, path, "ry"), f("ry"))};
+  } else if (k == "rect") {
+    rd.OnlyKeys(s, path, {DF_COMMON_KEYS, "x", "y", "w", "h", "r"});
+    shape.kind = ShapeKind::Rect;
+    shape.corner = {rd.Number(rd.Member(s, path, "x"), f("x")),
+                    rd.Number(rd.Member(s, path, "y"), f("y"))};
+    shape.size = {rd.Positive(rd.Member(s, path, "w"), f("w")),
+                  rd.Positive(rd.Member(s, path, "h"), f("h"))};
+    if (auto it = s.find("r"); it != s.end()) shape.cornerRadius = rd.NonNegative(*it, f("r"));
+  } else {
+    rd.Fail(path + ".kind", "unknown kind \"" + k + "\" (poly, line, circle, ellipse, rect)");
+  }
+#undef DF_COMMON_KEYS
+
+  if (auto it = s.find("fill"); it != s.end()) shape.fill = rd.Colour(*it, f("fill"));
+  if (auto it = s.find("grad"); it != s.end()) {
+    const std::string g = f("grad");
+    if (!it->is_object()) rd.Fail(g, "expected {from, to, p0, p1}");
+    rd.OnlyKeys(*it, g, {"from", "to", "p0", "p1"});
+    PictureGradient grad;
+    grad.from = rd.Colour(rd.Member(*it, g, "from"), g + ".from");
+    grad.to = rd.Colour(rd.Member(*it, g, "to"), g + ".to");
+    grad.p0 = rd.Point(rd.Member(*it, g, "p0"), g + ".p0");
+    grad.p1 = rd.Point(rd.Member(*it, g, "p1"), g + ".p1");
+    if ((grad.p1 - grad.p0).Length() < 1e-4f) rd.Fail(g, "p0 and p1 must differ");
+    if (shape.fill) rd.Fail(g, "use either fill or grad, not both");
+    shape.grad = grad;
+  }
+  if (auto it = s.find("stroke"); it != s.end()) {
+    shape.stroke = rd.Colour(*it, f("stroke"));
+    shape.strokeWidth = rd.Positive(rd.Member(s, path, "sw"), f("sw"));
+  } else if (s.contains("sw")) {
+    rd.Fail(f("sw"), "given without stroke");
+  }
+  if (!shape.fill && !shape.grad && !shape.stroke) rd.Fail(path, "paints nothing: give fill, grad or stroke");
+  if (auto it = s.find("mirror"); it != s.end()) shape.mirror = rd.Bool(*it, f("mirror"));
+  if (auto it = s.find("rot"); it != s.end()) shape.rot = rd.Number(*it, f("rot"));
+  if (auto it = s.find("tx"); it != s.end()) shape.shift.x = rd.Number(*it, f("tx"));
+  if (auto it = s.find("ty"); it != s.end()) shape.shift.y = rd.Number(*it, f("ty"));
+  return shape;
+}
+
+}  // namespace
+
+Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors) {
+  Reader rd(fileForErrors);
+  if (!doc.is_object()) rd.Fail("", "expected a JSON object");
+  rd.OnlyKeys(doc, "", {"w", "h", "ppu", "pivot", "shapes"});
+  Picture pic;
+  pic.name = std::filesystem::path(fileForErrors).stem().string();
+  pic.w = rd.Positive(rd.Member(doc, "", "w"), "w");
+  pic.h = rd.Positive(rd.Member(doc, "", "h"), "h");
+  if (pic.w > 4096 || pic.h > 4096) rd.Fail(pic.w > 4096 ? "w" : "h", "larger than 4096");
+  if (auto it = doc.find("ppu"); it != doc.end()) pic.ppu = rd.Positive(*it, "ppu");
+  if (auto it = doc.find("pivot"); it != doc.end()) pic.pivot = rd.Point(*it, "pivot");
+  const json& shapes = rd.Member(doc, "", "shapes");
+  if (!shapes.is_array()) rd.Fail("shapes", "expected a list");
+  pic.shapes.reserve(shapes.size());
+  for (size_t i = 0; i < shapes.size(); ++i)
+    pic.shapes.push_back(ReadShape(rd, shapes[i], "shapes[" + std::to_string(i) + "]"));
+  return pic;
+}
+
+void PictureLibrary::LoadDirectory(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw ContentError(dir, "", "no such folder");
+
+  std::vector<fs::path> files;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+  }
+  if (ec) throw ContentError(dir, "", "cannot list folder: " + ec.message());
+  std::sort(files.begin(), files.end());  // stable error order whatever the file system says
+
+  // Parse everything first so a bad file leaves the library as it was.
+  std::map<std::string, std::string> seenIn;  // name -> file
+  std::vector<Picture> loaded;
+  for (const fs::path& p : files) {
+    const std::string file = p.generic_string();
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw ContentError(file, "", "cannot open");
+    nlohmann::json doc;
+    try {
+      doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+      throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
+    }
+    Picture pic = ParsePicture(doc, file);
+    auto [where, fresh] = seenIn.emplace(pic.name, file);
+    if (!fresh) throw ContentError(file, "", "picture name \"" + pic.name + "\" also used by " + where->second);
+    loaded.push_back(std::move(pic));
+  }
+  for (Picture& pic : loaded) Add(std::move(pic));
+}
+
+void PictureLibrary::Add(Picture picture) {
+  std::string key = picture.name;
+  pictures_.insert_or_assign(std::move(key), std::move(picture));
+}
+
+const Picture* PictureLibrary::Find(std::string_view name) const {
+  auto it = pictures_.find(name);
+  return it == pictures_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> PictureLibrary::Names() const {
+  std::vector<std::string> names;
+  names.reserve(pictures_.size());
+  for (const auto& [name, pic] : pictures_) names.push_back(name);
+  return names;
+}
+
+}  // namespace df

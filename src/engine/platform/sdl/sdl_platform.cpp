@@ -1,0 +1,254 @@
+// sdl_platform.cpp — the SDL window: creation, input, the letterboxed view and
+// screenshots.
+//
+// The scene is drawn into a texture the size of the view, which is then copied
+// into the window between black bars. Screenshots read that texture, so they
+// hold exactly the view whatever the window's size, and can be taken at any
+// time after a frame (a window's back buffer is undefined after a present).
+//
+// Coordinates: SDL reports the mouse in window points and touches as fractions
+// of the window; both are turned into drawable pixels (high-DPI screens have
+// more of those than points) and then into view pixels.
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/context.h"
+#include "engine/ui/events.h"
+#include "engine/platform/platform.h"
+#include "engine/media/png_writer.h"
+#include "engine/platform/sdl/sdl_scene_renderer.h"
+
+namespace df {
+namespace {
+
+class SdlPlatform final : public Platform {
+ public:
+  SdlPlatform(SDL_Window* w, SDL_Renderer* r, Context& ctx, const std::string& fontPath)
+      : window_(w), renderer_(r), scene_(std::make_unique<SceneRenderer>(r, ctx, fontPath)),
+        start_(SDL_GetPerformanceCounter()) {
+    UpdateLayout();
+  }
+  ~SdlPlatform() override {
+    scene_.reset();
+    if (target_) SDL_DestroyTexture(target_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  bool Pump(Scene& scene, PlatformEvents& out) override;
+  void Render(Scene& scene) override;
+  bool Screenshot(const std::string& pngPath) override;
+  double NowSeconds() override {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  Vec2 viewSize() override { return {static_cast<float>(box_.w), static_cast<float>(box_.h)}; }
+
+ private:
+  void UpdateLayout();
+  Vec2 ToView(Vec2 drawable) const { return {drawable.x - static_cast<float>(box_.x), drawable.y - static_cast<float>(box_.y)}; }
+  Vec2 Clamped(Vec2 v) const {
+    return {std::clamp(v.x, 0.f, static_cast<float>(box_.w) - 1.f), std::clamp(v.y, 0.f, static_cast<float>(box_.h) - 1.f)};
+  }
+  Vec2 FromWindowPoints(int x, int y) const {
+    return {static_cast<float>(x) * static_cast<float>(drawW_) / static_cast<float>(std::max(winW_, 1)),
+            static_cast<float>(y) * static_cast<float>(drawH_) / static_cast<float>(std::max(winH_, 1))};
+  }
+  void SetBackground(bool on, PlatformEvents& out);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SceneRenderer> scene_;
+  SDL_Texture* target_ = nullptr;
+  ViewBox box_;
+  int drawW_ = 0, drawH_ = 0;  // drawable pixels
+  int winW_ = 0, winH_ = 0;    // window points
+  Uint64 start_;
+  bool background_ = false;
+  bool rendered_ = false;
+  bool mouseHeld_ = false;
+  bool fingerHeld_ = false;
+  SDL_FingerID finger_ = 0;
+};
+
+void SdlPlatform::UpdateLayout() {
+  SDL_GetWindowSize(window_, &winW_, &winH_);
+  if (SDL_GetRendererOutputSize(renderer_, &drawW_, &drawH_) != 0) {
+    drawW_ = winW_;
+    drawH_ = winH_;
+  }
+  const ViewBox b = FitView(drawW_, drawH_);
+  if (b.w <= 0 || b.h <= 0) return;  // minimised: keep the last view
+  if (!target_ || b.w != box_.w || b.h != box_.h) {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, b.w, b.h);
+    rendered_ = false;
+  }
+  box_ = b;
+}
+
+void SdlPlatform::SetBackground(bool on, PlatformEvents& out) {
+  if (on == background_) return;
+  background_ = on;
+  (on ? out.background : out.foreground) = true;
+}
+
+bool SdlPlatform::Pump(Scene& scene, PlatformEvents& out) {
+  out = {};
+  UpdateLayout();
+  EventSystem& events = scene.events();
+  events.screenSize = viewSize();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.quit = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetBackground(true, out);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetBackground(false, out);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            out.quit = true;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetBackground(true, out);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetBackground(false, out);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateLayout();
+            events.screenSize = viewSize();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) out.escape = true;
+        break;
+      // Touches also arrive as mouse events from SDL_TOUCH_MOUSEID; those are
+      // skipped so that one finger is one pointer.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerHeld_) {
+          const Vec2 v = ToView(FromWindowPoints(e.button.x, e.button.y));
+          if (ViewBox{0, 0, box_.w, box_.h}.Contains(v)) {  // a press on the bars is no press
+            mouseHeld_ = true;
+            events.PointerDown(v);
+          }
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerHeld_)
+          events.PointerMove(Clamped(ToView(FromWindowPoints(e.motion.x, e.motion.y))));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
+          mouseHeld_ = false;
+          events.PointerUp(Clamped(ToView(FromWindowPoints(e.button.x, e.button.y))));
+        }
+        break;
+      case SDL_FINGERDOWN:
+        if (!fingerHeld_ && !mouseHeld_) {
+          const Vec2 v = ToView({e.tfinger.x * static_cast<float>(drawW_), e.tfinger.y * static_cast<float>(drawH_)});
+          if (ViewBox{0, 0, box_.w, box_.h}.Contains(v)) {
+            fingerHeld_ = true;
+            finger_ = e.tfinger.fingerId;
+            events.PointerDown(v);
+          }
+        }
+        break;
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        if (fingerHeld_ && e.tfinger.fingerId == finger_) {
+          const Vec2 v = Clamped(ToView({e.tfinger.x * static_cast<float>(drawW_), e.tfinger.y * static_cast<float>(drawH_)}));
+          if (e.type == SDL_FINGERUP) {
+            fingerHeld_ = false;
+            events.PointerUp(v);
+          } else {
+            events.PointerMove(v);
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return !out.quit;
+}
+
+void SdlPlatform::Render(Scene& scene) {
+  UpdateLayout();
+  scene.events().screenSize = viewSize();
+  if (target_ && SDL_SetRenderTarget(renderer_, target_) == 0) {
+    scene_->Draw(scene, viewSize());
+    SDL_SetRenderTarget(renderer_, nullptr);
+    rendered_ = true;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (rendered_) {
+    const SDL_Rect dst{box_.x, box_.y, box_.w, box_.h};
+    SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlPlatform::Screenshot(const std::string& pngPath) {
+  if (!rendered_ || !target_) return false;
+  RasterImage img;
+  img.w = box_.w;
+  img.h = box_.h;
+  img.rgba.resize(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
+  if (SDL_SetRenderTarget(renderer_, target_) != 0) return false;
+  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (rc != 0) return false;
+  for (uint32_t& px : img.rgba) px |= SDL_SwapLE32(0xFF000000u);  // the view is opaque
+  return WritePng(img, pngPath);
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateSdlPlatform(const WindowOptions& o, Context& ctx, std::string& error) {
+  if (o.softwareRenderer) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  auto fail = [&](const char* what, SDL_Window* w) -> std::unique_ptr<Platform> {
+    error = std::string(what) + SDL_GetError();
+    if (w) SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  };
+  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(o.width, 90), std::max(o.height, 160),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w) return fail("cannot open a window: ", nullptr);
+  SDL_SetWindowMinimumSize(w, 90, 160);
+  const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  SDL_Renderer* r = nullptr;
+  if (!o.softwareRenderer) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!r) return fail("cannot draw in the window: ", w);
+  return std::make_unique<SdlPlatform>(w, r, ctx, o.fontPath);
+}
+
+}  // namespace df

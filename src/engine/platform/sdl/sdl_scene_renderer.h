@@ -1,0 +1,82 @@
+// sdl_scene_renderer.h — draws a scene into the current SDL render target.
+//
+// Order: the main camera's background; then the world — sprites, world
+// canvases' images and texts, and TextMeshes — by sorting order, then depth
+// (larger z first), then that kind order, then hierarchy order; then the
+// screen canvases by their sorting order, each depth first. Only objects
+// active in the hierarchy with enabled components (and enabled canvases) draw.
+//
+// Pictures are rasterised on first use at the resolution they are drawn at
+// (rounded up to a step of √2) and again only when drawn noticeably larger,
+// or after the view changed size by more than half.
+#pragma once
+
+#include <SDL.h>
+
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/media/picture.h"
+#include "engine/scene/scene.h"
+#include "engine/platform/sdl/sdl_draw.h"
+#include "engine/platform/sdl/sdl_text.h"
+
+namespace df {
+
+class Image;
+class Text;
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, Context& ctx, const std::string& fontPath);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // `view` is the target's size in pixels.
+  void Draw(Scene& scene, Vec2 view);
+  TextPainter& text() { return text_; }
+  size_t cachedPictures() const { return pictures_.size(); }
+
+ private:
+  struct PictureTexture {
+    SDL_Texture* tex = nullptr;
+    float scale = 0;  // raster px per design px
+    UvRect uv;
+    bool failed = false;
+  };
+  struct WorldItem {
+    int order;
+    float depth;
+    int kind;  // 0 sprite, 1 world canvas graphic, 2 TextMesh
+    int seq;   // hierarchy order
+    Component* c;
+  };
+  struct ScreenItem {
+    int order;
+    int seq;
+    Graphic* g;
+    Affine ui;  // unscaled canvas px → canvas px, through every parent's scale and rotation
+    Vec2 reference;
+  };
+  void Collect(GameObject* o, Canvas* canvas, const Affine& ui, float depth);
+  const PictureTexture* PictureFor(const Picture& pic, float pxPerDesignPx);
+  void DrawSprite(const class SpriteRenderer& s, const Affine& cam);
+  void DrawImage(const Image& img, const Rect& r, Vec2 pivot, const Affine& m);
+  void Warn(const std::string& picture);
+
+  SDL_Renderer* renderer_;
+  Context& ctx_;
+  TextPainter text_;
+  std::unordered_map<std::string, PictureTexture> pictures_;
+  float picturesViewH_ = 0;  // view height the pictures were made for
+  std::set<std::string> warned_;
+  std::vector<WorldItem> world_;
+  std::vector<ScreenItem> screen_;
+  int seq_ = 0;
+  Vec2 view_;
+};
+
+}  // namespace df

@@ -1,0 +1,184 @@
+// physics.cpp — bodies, overlap tests, trigger-enter events, queries.
+//
+// Pairs are found by sorting live colliders on the left edge of their boxes
+// and sweeping (a few hundred colliders cost microseconds). Only pairs that
+// were not touching in the previous step raise OnTriggerEnter2D.
+#include "engine/scene/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace df {
+
+void Collider2D::Awake() {
+  auto& ph = scene().physics();
+  order_ = ph.nextOrder_++;
+  ph.colliders_.push_back(this);
+}
+
+void Collider2D::OnDestroy() {
+  auto& v = scene().physics().colliders_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  auto& t = scene().physics().touching_;
+  t.erase(std::remove_if(t.begin(), t.end(), [&](auto& p) { return p.first == this || p.second == this; }), t.end());
+}
+
+void Rigidbody2D::Awake() { scene().physics().bodies_.push_back(this); }
+void Rigidbody2D::OnDestroy() {
+  auto& v = scene().physics().bodies_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+Vec2 Collider2D::center() const {
+  const Vec2 s = gameObject().lossyScale();
+  return gameObject().position() + Vec2{offset.x * s.x, offset.y * s.y};
+}
+
+float Collider2D::worldRadius() const {
+  const Vec2 s = gameObject().lossyScale();
+  return radius * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+Rect Collider2D::worldBox() const {
+  const Vec2 c = center();
+  if (shape == Shape::Circle) {
+    const float r = worldRadius();
+    return {c.x - r, c.y - r, 2 * r, 2 * r};
+  }
+  const Vec2 s = gameObject().lossyScale();
+  const float w = std::fabs(size.x * s.x), h = std::fabs(size.y * s.y);
+  return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
+namespace {
+bool CircleBox(Vec2 c, float r, const Rect& b) {
+  const float dx = c.x - std::clamp(c.x, b.x, b.x + b.w);
+  const float dy = c.y - std::clamp(c.y, b.y, b.y + b.h);
+  return dx * dx + dy * dy <= r * r;
+}
+}  // namespace
+
+bool Collider2D::OverlapsCircle(Vec2 c, float r) const {
+  if (shape == Shape::Circle) {
+    const Vec2 d = center() - c;
+    const float rr = worldRadius() + r;
+    return d.x * d.x + d.y * d.y <= rr * rr;
+  }
+  return CircleBox(c, r, worldBox());
+}
+
+bool Collider2D::Overlaps(const Collider2D& o) const {
+  if (o.shape == Shape::Circle) return OverlapsCircle(o.center(), o.worldRadius());
+  if (shape == Shape::Circle) return o.OverlapsCircle(center(), worldRadius());
+  const Rect a = worldBox(), b = o.worldBox();
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+bool Collider2D::ContainsPoint(Vec2 p) const {
+  if (shape == Shape::Circle) {
+    const Vec2 d = center() - p;
+    const float r = worldRadius();
+    return d.x * d.x + d.y * d.y <= r * r;
+  }
+  return worldBox().Contains(p);
+}
+
+void Physics2D::SetLayersInteract(int a, int b, bool interact) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  if (interact) {
+    noInteract_[a] &= ~(1u << b);
+    noInteract_[b] &= ~(1u << a);
+  } else {
+    noInteract_[a] |= 1u << b;
+    noInteract_[b] |= 1u << a;
+  }
+}
+
+bool Physics2D::LayersInteract(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+  return (noInteract_[a] & (1u << b)) == 0;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 c, float r, uint32_t mask) const {
+  std::vector<Collider2D*> out;
+  for (Collider2D* col : colliders_) {
+    if (!col->isActiveAndEnabled()) continue;
+    const int layer = col->gameObject().layer;
+    if (layer >= 0 && layer < 32 && !(mask & (1u << layer))) continue;
+    if (col->OverlapsCircle(c, r)) out.push_back(col);
+  }
+  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
+  return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 p, uint32_t mask) const {
+  Collider2D* best = nullptr;
+  for (Collider2D* col : colliders_) {
+    if (!col->isActiveAndEnabled()) continue;
+    const int layer = col->gameObject().layer;
+    if (layer >= 0 && layer < 32 && !(mask & (1u << layer))) continue;
+    if (col->ContainsPoint(p) && (!best || col->order() > best->order())) best = col;
+  }
+  return best;
+}
+
+void Physics2D::Step(float dt) {
+  if (dt > 0.f) {
+    for (Rigidbody2D* b : bodies_) {
+      if (b->kinematic || !b->isActiveAndEnabled()) continue;
+      b->velocity += gravity * (b->gravityScale * dt);
+      GameObject& o = b->gameObject();
+      o.SetPosition(o.position() + b->velocity * dt);
+    }
+  }
+  live_.clear();
+  for (Collider2D* c : colliders_)
+    if (c->isActiveAndEnabled()) live_.push_back(c);
+  auto& boxes = boxes_;
+  boxes.clear();
+  for (Collider2D* c : live_) boxes.push_back({c->worldBox(), c});
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
+  scratch_.clear();
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const Box& a = boxes[i];
+    for (size_t j = i + 1; j < boxes.size() && boxes[j].r.x <= a.r.x + a.r.w; ++j) {
+      const Box& b = boxes[j];
+      if (b.r.y > a.r.y + a.r.h || a.r.y > b.r.y + b.r.h) continue;
+      if (!a.c->isTrigger && !b.c->isTrigger) continue;
+      if (&a.c->gameObject() == &b.c->gameObject()) continue;
+      if (!LayersInteract(a.c->gameObject().layer, b.c->gameObject().layer)) continue;
+      if (!a.c->Overlaps(*b.c)) continue;
+      auto pr = a.c < b.c ? std::make_pair(a.c, b.c) : std::make_pair(b.c, a.c);
+      scratch_.push_back(pr);
+    }
+  }
+  std::sort(scratch_.begin(), scratch_.end());
+  // New contacts, in a stable order (by creation of the first collider).
+  auto& fresh = fresh_;
+  fresh.clear();
+  for (auto& p : scratch_)
+    if (!std::binary_search(touching_.begin(), touching_.end(), p)) fresh.push_back(p);
+  touching_.swap(scratch_);
+  std::sort(fresh.begin(), fresh.end(), [](auto& x, auto& y) {
+    const uint32_t a = std::min(x.first->order(), x.second->order());
+    const uint32_t b = std::min(y.first->order(), y.second->order());
+    return a != b ? a < b : std::max(x.first->order(), x.second->order()) < std::max(y.first->order(), y.second->order());
+  });
+  for (auto [a, b] : fresh) {
+    // The older collider's object hears first: pointer order changes from run
+    // to run, creation order does not, and headless runs must reproduce.
+    if (b->order() < a->order()) std::swap(a, b);
+    // Either side may have been switched off by an earlier callback of this step.
+    auto live = [this](Collider2D* c) {
+      return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end() && c->isActiveAndEnabled();
+    };
+    if (!live(a) || !live(b)) continue;
+    ObjectHandle ha = a->gameObject().handle(), hb = b->gameObject().handle();
+    for (size_t i = 0; ha.Get() && live(a) && live(b) && i < a->gameObject().components().size(); ++i)
+      if (Component* c = a->gameObject().components()[i].get(); c->isActiveAndEnabled()) c->OnTriggerEnter2D(*b);
+    for (size_t i = 0; hb.Get() && live(a) && live(b) && i < b->gameObject().components().size(); ++i)
+      if (Component* c = b->gameObject().components()[i].get(); c->isActiveAndEnabled()) c->OnTriggerEnter2D(*a);
+  }
+}
+
+}  // namespace df

@@ -1,0 +1,97 @@
+// physics.h — trigger colliders, simple bodies and the queries the game uses.
+//
+// No solver: the game needs only trigger overlaps (enemy against character,
+// missile against enemy, landscape segment against the wrap marker), one
+// circle query (merging) and ballistic drops. Once a frame, after routines and
+// tweens have moved things, bodies integrate and every new overlap of two
+// enabled colliders on active objects, at least one of them a trigger and on
+// layers that interact, sends OnTriggerEnter2D to both objects' components.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/scene/scene.h"
+
+namespace df {
+
+class Collider2D : public Component {
+ public:
+  enum class Shape : uint8_t { Circle, Box };
+  Shape shape = Shape::Circle;
+  float radius = 0.5f;          // world units before scale (circle)
+  Vec2 size{1.f, 1.f};          // world units before scale (box)
+  Vec2 offset;                  // local offset of the centre
+  bool isTrigger = true;
+
+  void Awake() override;
+  void OnDestroy() override;
+  std::string_view TypeName() const override { return "Collider2D"; }
+
+  Vec2 center() const;          // world
+  float worldRadius() const;    // radius times the larger scale axis
+  Rect worldBox() const;        // bounding box in world units
+  bool Overlaps(const Collider2D& other) const;
+  bool OverlapsCircle(Vec2 c, float r) const;
+  bool ContainsPoint(Vec2 p) const;
+  uint32_t order() const { return order_; }  // creation order, for stable queries
+
+ private:
+  friend class Physics2D;
+  uint32_t order_ = 0;
+};
+
+class Rigidbody2D : public Component {
+ public:
+  Vec2 velocity;                // world units per second
+  float gravityScale = 1.f;
+  float mass = 1.f;
+  bool kinematic = false;       // kinematic bodies ignore gravity and impulses
+
+  void AddImpulse(Vec2 impulse) {
+    if (!kinematic) velocity += impulse / (mass > 0 ? mass : 1.f);
+  }
+  void Awake() override;
+  void OnDestroy() override;
+  std::string_view TypeName() const override { return "Rigidbody2D"; }
+};
+
+class Physics2D {
+ public:
+  explicit Physics2D(Scene& scene) : scene_(scene) {}
+
+  Vec2 gravity{0.f, -9.81f};    // world units per second squared
+
+  // Which layers meet; all pairs meet by default.
+  void SetLayersInteract(int a, int b, bool interact);
+  bool LayersInteract(int a, int b) const;
+
+  // Enabled colliders on active objects overlapping the circle, in creation order.
+  std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask = ~0u) const;
+  // The first collider (latest created wins, as the one drawn on top) containing the point.
+  Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = ~0u) const;
+
+  void Step(float dt);
+
+ private:
+  friend class Collider2D;
+  friend class Rigidbody2D;
+  Scene& scene_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<std::pair<Collider2D*, Collider2D*>> touching_;  // sorted pairs from the last step
+  std::vector<std::pair<Collider2D*, Collider2D*>> scratch_;
+  std::vector<std::pair<Collider2D*, Collider2D*>> fresh_;   // contacts that began this step
+  std::vector<Collider2D*> live_;
+  struct Box {
+    Rect r;
+    Collider2D* c;
+  };
+  std::vector<Box> boxes_;
+  uint32_t nextOrder_ = 1;
+  uint32_t noInteract_[32] = {};  // bit b of entry a: layers a and b do not meet
+};
+
+}  // namespace df

@@ -1,0 +1,60 @@
+// prefabs.cpp — loading prefab files and building copies.
+#include "engine/scene/prefabs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content_error.h"
+#include "engine/context.h"
+#include "engine/automation/registry.h"
+#include "engine/scene/scene.h"
+
+namespace df {
+
+void PrefabLibrary::LoadDirectory(const std::string& dir, const std::string& rel) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw ContentError(rel, "", "folder is missing");
+  for (auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    const std::string name = entry.path().stem().string();
+    const std::string file = rel + "/" + fs::relative(entry.path(), dir).string();
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j;
+    try {
+      j = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+      throw ContentError(file, "", "bad JSON at byte " + std::to_string(e.byte));
+    }
+    if (!j.is_object() || !j.contains("name")) throw ContentError(file, "name", "a prefab is one object with a name");
+    if (prefabs_.count(name)) throw ContentError(file, "", "a prefab named " + name + " already exists");
+    j["__file"] = file;
+    prefabs_[name] = std::move(j);
+  }
+}
+
+const nlohmann::json* PrefabLibrary::Find(std::string_view name) const {
+  auto it = prefabs_.find(name);
+  return it == prefabs_.end() ? nullptr : &it->second;
+}
+
+GameObject* PrefabLibrary::Instantiate(Scene& scene, std::string_view name, GameObject* parent) const {
+  const nlohmann::json* j = Find(name);
+  if (!j) throw ContentError("scene/prefabs", std::string(name), "no such prefab");
+  const std::string file = j->value("__file", std::string(name));
+  SceneLoader loader(scene, scene.ctx().registry());
+  nlohmann::json list = nlohmann::json::array({*j});
+  list[0].erase("__file");
+  return loader.Load(list, file, parent).front();
+}
+
+GameObject* PrefabLibrary::Instantiate(Scene& scene, std::string_view name, GameObject* parent, Vec2 pos) const {
+  GameObject* o = Instantiate(scene, name, parent);
+  o->SetPosition(pos);
+  return o;
+}
+
+}  // namespace df

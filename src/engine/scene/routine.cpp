@@ -1,0 +1,197 @@
+// routine.cpp — the scheduler behind Component::StartCoroutine.
+//
+// Each entry owns the outermost frame of a routine; nested routines hang off
+// it through promise.child. Only the innermost frame is resumed. Frames are
+// destroyed only between steps, never while one of them runs, which is what
+// makes stopping a routine from inside itself safe.
+#include "engine/scene/routine.h"
+
+#include <algorithm>
+
+#include "engine/context.h"
+#include "engine/scene/scene.h"
+
+namespace df {
+
+namespace {
+constexpr double kEpsilon = 1e-6;  // six 1/60 s frames make 0.1 s
+}
+
+using P = Routine::promise_type;
+
+P::Awaiter P::await_transform(NextFrame) {
+  wait = Wait::Frame;
+  return {};
+}
+P::Awaiter P::await_transform(WaitSeconds w) {
+  wait = Wait::Game;
+  until = (scene ? scene->ctx().time.time : 0.0) + w.seconds;
+  return {};
+}
+P::Awaiter P::await_transform(WaitRealSeconds w) {
+  wait = Wait::Real;
+  until = (scene ? scene->ctx().time.realtimeSinceStartup : 0.0) + w.seconds;
+  return {};
+}
+P::Awaiter P::await_transform(WaitUntil w) {
+  wait = Wait::Until;
+  test = std::move(w.test);
+  return {};
+}
+P::Awaiter P::await_transform(Routine&& nested) {
+  wait = Wait::Child;
+  child = nested.Release();
+  if (child) {
+    child.promise().parent = Handle::from_promise(*this);
+    child.promise().scene = scene;
+  }
+  return {};
+}
+
+Routines::~Routines() {
+  for (auto& e : entries_) DestroyChain(e.root);
+  entries_.clear();
+}
+
+Routine::Handle Routines::Leaf(Routine::Handle h) {
+  while (h && h.promise().wait == Routine::Wait::Child && h.promise().child) h = h.promise().child;
+  return h;
+}
+
+void Routines::DestroyChain(Routine::Handle root) {
+  while (root) {
+    Routine::Handle child = root.promise().wait == Routine::Wait::Child ? root.promise().child : Routine::Handle{};
+    root.destroy();
+    root = child;
+  }
+}
+
+uint32_t Routines::Start(Component* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return 0;
+  h.promise().scene = &scene_;
+  const uint32_t id = nextId_++;
+  entries_.push_back({owner, id, h, false});
+  // Run up to the first suspension now. The entry may move while it runs
+  // (nested starts), so find it again by id.
+  ++stepping_;
+  auto find = [&]() -> Entry* {
+    for (auto& e : entries_)
+      if (e.id == id) return &e;
+    return nullptr;
+  };
+  Entry* e = find();
+  bool alive = Resume(*e);
+  e = find();
+  if (e && !alive) e->stopped = true;
+  --stepping_;
+  if (stepping_ == 0) Compact();
+  return id;
+}
+
+bool Routines::Ready(Routine::Handle leaf) const {
+  const P& p = leaf.promise();
+  const Time& t = scene_.ctx().time;
+  switch (p.wait) {
+    case Routine::Wait::None:
+    case Routine::Wait::Frame:
+      return true;
+    case Routine::Wait::Game:
+      return t.time + kEpsilon >= p.until;
+    case Routine::Wait::Real:
+      return t.realtimeSinceStartup + kEpsilon >= p.until;
+    case Routine::Wait::Until:
+      return !p.test || p.test();
+    case Routine::Wait::Child:
+      return true;
+  }
+  return true;
+}
+
+bool Routines::Resume(Entry& entry) {
+  const uint32_t id = entry.id;
+  Routine::Handle root = entry.root;
+  Routine::Handle leaf = Leaf(root);
+  // Resume the innermost frame; when it finishes, hand control back to its parent at once.
+  for (;;) {
+    leaf.promise().wait = Routine::Wait::None;
+    leaf.resume();
+    // The entry may have been stopped by what just ran.
+    Entry* e = nullptr;
+    for (auto& x : entries_)
+      if (x.id == id) { e = &x; break; }
+    if (!e || e->stopped) return false;
+    if (!leaf.done()) {
+      if (leaf.promise().wait == Routine::Wait::Child) {
+        Routine::Handle c = leaf.promise().child;
+        if (c) {
+          leaf = c;  // a nested routine starts running at once
+          continue;
+        }
+      }
+      return true;
+    }
+    Routine::Handle parent = leaf.promise().parent;
+    if (!parent) return false;  // the whole routine is over
+    parent.promise().child = {};
+    leaf.destroy();
+    leaf = parent;
+  }
+}
+
+void Routines::Stop(uint32_t id) {
+  for (auto& e : entries_)
+    if (e.id == id) e.stopped = true;
+  if (stepping_ == 0) Compact();
+}
+
+void Routines::StopAll(Component* owner) {
+  bool any = false;
+  for (auto& e : entries_)
+    if (e.owner == owner && !e.stopped) e.stopped = any = true;
+  if (any && stepping_ == 0) Compact();
+}
+
+bool Routines::Running(uint32_t id) const {
+  for (auto& e : entries_)
+    if (e.id == id) return !e.stopped;
+  return false;
+}
+
+size_t Routines::count() const {
+  size_t n = 0;
+  for (auto& e : entries_) n += e.stopped ? 0 : 1;
+  return n;
+}
+
+void Routines::Step() {
+  ++stepping_;
+  const size_t n = entries_.size();
+  for (size_t i = 0; i < n && i < entries_.size(); ++i) {
+    if (entries_[i].stopped) continue;
+    Routine::Handle leaf = Leaf(entries_[i].root);
+    if (!Ready(leaf)) continue;
+    const uint32_t id = entries_[i].id;
+    bool alive = Resume(entries_[i]);
+    if (!alive)
+      for (auto& e : entries_)
+        if (e.id == id) e.stopped = true;
+  }
+  --stepping_;
+  if (stepping_ == 0) Compact();
+}
+
+void Routines::Compact() {
+  // Destroying frames can run destructors that stop other routines; loop until stable.
+  for (;;) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped; });
+    if (it == entries_.end()) return;
+    Routine::Handle root = it->root;
+    entries_.erase(it);
+    ++stepping_;
+    DestroyChain(root);
+    --stepping_;
+  }
+}
+
+}  // namespace df

@@ -1,0 +1,428 @@
+// scene.cpp — object tree, component lifecycle, lookups and the frame.
+//
+// Sections: handles and registration, GameObject hierarchy and transform,
+// activation, Scene lookups, the frame (Tick), destruction.
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/context.h"
+#include "engine/ui/events.h"
+#include "engine/scene/physics.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/tween.h"
+
+namespace df {
+
+namespace {
+constexpr float kDeg = 3.14159265358979f / 180.f;
+Vec2 Rotate(Vec2 v, float degrees) {
+  const float c = std::cos(degrees * kDeg), s = std::sin(degrees * kDeg);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+// ---- Component ---------------------------------------------------------------
+
+Scene& Component::scene() const { return object_->scene(); }
+Context& Component::ctx() const { return object_->scene().ctx(); }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!object_ || !object_->activeInHierarchy()) return;
+  if (on) object_->scene().Activate(this);
+  else object_->scene().Deactivate(this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+uint32_t Component::StartCoroutine(Routine routine) {
+  // Deactivation is what stops routines, so one started on an inactive object
+  // would run unseen and never be stopped; refuse it, as the game expects.
+  if (!object_) return 0;
+  if (!object_->activeInHierarchy()) {
+    ctx().Log("StartCoroutine refused: " + object_->name + " is inactive");
+    return 0;
+  }
+  return scene().routines().Start(this, std::move(routine));
+}
+void Component::StopCoroutine(uint32_t id) { scene().routines().Stop(id); }
+void Component::StopAllCoroutines() { scene().routines().StopAll(this); }
+
+// ---- GameObject --------------------------------------------------------------
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {
+  handle_ = scene.Register(this);
+}
+
+GameObject::~GameObject() {
+  // Children first, so that every component sees its parent while it goes.
+  children_.clear();
+  for (auto& c : components_) scene_->RemoveComponent(c.get());
+  components_.clear();
+  scene_->Unregister(handle_);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* p = c.get();
+  p->object_ = this;
+  components_.push_back(std::move(c));
+  scene_->AddComponent(p);
+  if (activeInHierarchy_) scene_->Activate(p);
+}
+
+void GameObject::SetActive(bool on) {
+  if (active_ == on) return;
+  active_ = on;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  const bool now = active_ && parentActive && !destroyed_;
+  if (now == activeInHierarchy_) {
+    // Children may still differ if they were re-parented; nothing to do otherwise.
+    return;
+  }
+  activeInHierarchy_ = now;
+  // A hook may flip this object again (an Awake that switches its own object
+  // off, an OnDisable that switches it back on); the inner refresh has then
+  // done the work, and going on would wake children below an inactive parent.
+  // Index loops: hooks may add components or children.
+  for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
+    Component* c = components_[i].get();
+    if (now) scene_->Activate(c);
+    else scene_->Deactivate(c);
+  }
+  for (size_t i = 0; i < children_.size() && activeInHierarchy_ == now; ++i) children_[i]->RefreshActive(now);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (GameObject* p = newParent; p; p = p->parent_)
+    if (p == this) return;  // never under itself
+  const Vec2 wp = position();
+  const float wr = rotation();
+  const Vec2 ws = lossyScale();
+  auto& from = parent_ ? parent_->children_ : scene_->roots_;
+  auto it = std::find_if(from.begin(), from.end(), [&](auto& u) { return u.get() == this; });
+  std::unique_ptr<GameObject> self = std::move(*it);
+  from.erase(it);
+  parent_ = newParent;
+  (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    const Vec2 ps = parent_ ? parent_->lossyScale() : Vec2{1, 1};
+    transform.localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y};
+  }
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+int GameObject::GetSiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  const int cur = GetSiblingIndex();
+  if (cur < 0) return;
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == cur) return;
+  std::unique_ptr<GameObject> self = std::move(list[static_cast<size_t>(cur)]);
+  list.erase(list.begin() + cur);
+  list.insert(list.begin() + index, std::move(self));
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty() && at) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (auto& ch : at->children_)
+      if (ch->name == part && !ch->destroyed_) { next = ch.get(); break; }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(at == this ? nullptr : at);
+}
+
+GameObject* GameObject::FindDescendant(std::string_view n) const {
+  for (auto& ch : children_) {
+    if (ch->name == n && !ch->destroyed_) return ch.get();
+    if (auto* d = ch->FindDescendant(n)) return d;
+  }
+  return nullptr;
+}
+
+Vec2 GameObject::position() const { return parent_ ? parent_->TransformPoint(transform.localPosition) : transform.localPosition; }
+
+void GameObject::SetPosition(Vec2 world) {
+  transform.localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float GameObject::rotation() const { return transform.localRotation + (parent_ ? parent_->rotation() : 0.f); }
+void GameObject::SetRotation(float worldDegrees) {
+  transform.localRotation = worldDegrees - (parent_ ? parent_->rotation() : 0.f);
+}
+
+Vec2 GameObject::lossyScale() const {
+  Vec2 s = transform.localScale;
+  if (parent_) {
+    const Vec2 p = parent_->lossyScale();
+    s = {s.x * p.x, s.y * p.y};
+  }
+  return s;
+}
+
+Vec2 GameObject::TransformPoint(Vec2 local) const {
+  Vec2 v{local.x * transform.localScale.x, local.y * transform.localScale.y};
+  if (transform.localRotation != 0.f) v = Rotate(v, transform.localRotation);
+  v += transform.localPosition;
+  return parent_ ? parent_->TransformPoint(v) : v;
+}
+
+Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
+  Vec2 v = parent_ ? parent_->InverseTransformPoint(world) : world;
+  v -= transform.localPosition;
+  if (transform.localRotation != 0.f) v = Rotate(v, -transform.localRotation);
+  return {transform.localScale.x != 0 ? v.x / transform.localScale.x : 0.f,
+          transform.localScale.y != 0 ? v.y / transform.localScale.y : 0.f};
+}
+
+void GameObject::StopRoutinesBelow() {
+  for (auto& c : components_) scene_->routines().StopAll(c.get());
+  for (auto& ch : children_) ch->StopRoutinesBelow();
+}
+
+// ---- Scene -------------------------------------------------------------------
+
+Scene::Scene(Context& ctx)
+    : ctx_(&ctx),
+      routines_(std::make_unique<Routines>(*this)),
+      tweens_(std::make_unique<Tweens>(*this)),
+      physics_(std::make_unique<Physics2D>(*this)),
+      events_(std::make_unique<EventSystem>(*this)) {}
+
+Scene::~Scene() {
+  building_ = 1 << 20;  // no Awake while tearing down
+  for (auto& r : roots_) r->destroyed_ = true;
+  roots_.clear();
+  routines_.reset();
+}
+
+ObjectHandle Scene::Register(GameObject* o) {
+  ObjectHandle h;
+  h.scene_ = this;
+  if (!freeSlots_.empty()) {
+    h.index_ = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    h.index_ = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[h.index_].object = o;
+  h.generation_ = slots_[h.index_].generation;
+  return h;
+}
+
+void Scene::Unregister(const ObjectHandle& h) {
+  if (h.index_ >= slots_.size()) return;
+  Slot& s = slots_[h.index_];
+  s.object = nullptr;
+  ++s.generation;
+  freeSlots_.push_back(h.index_);
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+  auto o = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* p = o.get();
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(std::move(o));
+    p->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(std::move(o));
+  }
+  return p;
+}
+
+void Scene::AddComponent(Component* c) { components_.push_back(c); }
+
+void Scene::RemoveComponent(Component* c) {
+  if (c->activeCalled_) {
+    c->activeCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  routines_->StopAll(c);
+  auto it = std::find(components_.begin(), components_.end(), c);
+  if (it != components_.end()) *it = nullptr;
+  componentsDirty_ = true;
+  pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
+}
+
+void Scene::Activate(Component* c) {
+  if (!c->enabled_ && c->awoken_) return;
+  if (!c->awoken_) {
+    if (building_ > 0) {
+      if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
+        pendingAwake_.push_back(c);
+      return;
+    }
+    c->awoken_ = true;
+    c->Awake();
+    if (!c->object_->activeInHierarchy() || c->object_->destroyed_) return;
+  }
+  if (c->enabled_ && !c->activeCalled_) {
+    c->activeCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void Scene::Deactivate(Component* c) {
+  routines_->StopAll(c);
+  if (c->activeCalled_) {
+    c->activeCalled_ = false;
+    c->OnDisable();
+  }
+}
+
+void Scene::BeginBuild() { ++building_; }
+
+void Scene::EndBuild() {
+  if (building_ == 0) return;  // unmatched: never let the count go below zero
+  if (--building_ > 0) return;
+  // Awake may create more objects; those wake at once (building is over).
+  // Taken one at a time from the list itself, so that a component freed by an
+  // earlier Awake (RemoveComponent drops it from the list) is never touched.
+  while (!pendingAwake_.empty()) {
+    Component* c = pendingAwake_.front();
+    pendingAwake_.erase(pendingAwake_.begin());
+    if (!c->object_ || !c->object_->activeInHierarchy()) continue;
+    Activate(c);
+  }
+}
+
+void Scene::Destroy(GameObject* o) {
+  if (!o || o->destroyed_) return;
+  o->destroyed_ = true;
+  // Gone from lookups and updates at once; memory goes at the end of the frame.
+  o->RefreshActive(false);
+  pendingDestroy_.push_back(o->handle());
+}
+
+void Scene::DontDestroyOnLoad(GameObject* root) {
+  while (root->parent_) root = root->parent_;
+  root->dontDestroyOnLoad_ = true;
+}
+
+void Scene::Clear() {
+  // By index: an OnDisable may create objects while we go.
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (!roots_[i]->dontDestroyOnLoad_) Destroy(roots_[i].get());
+  FlushDestroyed();
+}
+
+void Scene::DestroyNow(GameObject* o) {
+  auto& list = o->parent_ ? o->parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == o; });
+  if (it == list.end()) return;
+  std::unique_ptr<GameObject> doomed = std::move(*it);
+  list.erase(it);
+  tweens_->KillAll(o);
+  doomed.reset();
+}
+
+void Scene::FlushDestroyed() {
+  // An object may be below another doomed one, or be destroyed by an
+  // OnDestroy of this very flush; a handle tells when it is already gone.
+  // Walked by index (the list may grow meanwhile): nothing is allocated per frame.
+  for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+    if (GameObject* o = pendingDestroy_[i].Get()) DestroyNow(o);
+  pendingDestroy_.clear();
+  if (componentsDirty_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    componentsDirty_ = false;
+  }
+}
+
+namespace {
+template <class Pred>
+GameObject* FindFirst(const std::vector<std::unique_ptr<GameObject>>& list, Pred&& pred, bool activeOnly) {
+  for (auto& o : list) {
+    if (o->destroyed()) continue;
+    if (activeOnly && !o->activeInHierarchy()) continue;
+    if (pred(*o)) return o.get();
+    if (auto* f = FindFirst(o->children(), pred, activeOnly)) return f;
+  }
+  return nullptr;
+}
+template <class Pred>
+void FindAll(const std::vector<std::unique_ptr<GameObject>>& list, Pred&& pred, std::vector<GameObject*>& out) {
+  for (auto& o : list) {
+    if (!o->activeInHierarchy()) continue;
+    if (pred(*o)) out.push_back(o.get());
+    FindAll(o->children(), pred, out);
+  }
+}
+}  // namespace
+
+GameObject* Scene::Find(std::string_view name) const {
+  return FindFirst(roots_, [&](const GameObject& o) { return o.name == name; }, true);
+}
+GameObject* Scene::FindAny(std::string_view name) const {
+  return FindFirst(roots_, [&](const GameObject& o) { return o.name == name; }, false);
+}
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  return FindFirst(roots_, [&](const GameObject& o) { return o.tag == tag; }, true);
+}
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  FindAll(roots_, [&](const GameObject& o) { return o.tag == tag; }, out);
+  return out;
+}
+Component* Scene::FindComponentByTypeName(std::string_view typeName) const {
+  for (Component* c : components_)
+    if (c && c->TypeName() == typeName && !c->object_->destroyed_) return c;
+  return nullptr;
+}
+
+void Scene::Tick() {
+  // Start, then Update, over the components that exist when the frame begins.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    c->Update();
+  }
+  routines_->Step();
+  tweens_->Step();
+  physics_->Step(ctx_->time.deltaTime);
+  FlushDestroyed();
+}
+
+void Scene::NotifyPause(bool paused) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i)
+    if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Scene::NotifyQuit() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i)
+    if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+}  // namespace df

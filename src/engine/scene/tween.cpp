@@ -1,0 +1,400 @@
+// tween.cpp — easing curves, the tween table and the typed helpers.
+//
+// Tweens live in a slot table with generations, so a Tween handle kept after
+// its tween ended (or was reused) is harmless. Killing marks the slot; the
+// slot is freed on the next Step, which makes killing from a callback safe.
+#include "engine/scene/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "engine/context.h"
+#include "engine/scene/render_components.h"
+#include "engine/ui/ui.h"
+
+namespace df {
+
+float Evaluate(Ease ease, float t) {
+  constexpr float kPi = 3.14159265358979f;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::QuadIn: return t * t;
+    case Ease::QuadOut: return 1 - (1 - t) * (1 - t);
+    case Ease::QuadInOut: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+    case Ease::CubicIn: return t * t * t;
+    case Ease::CubicOut: return 1 - std::pow(1 - t, 3.f);
+    case Ease::CubicInOut: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+    case Ease::QuintIn: return t * t * t * t * t;
+    case Ease::QuintOut: return 1 - std::pow(1 - t, 5.f);
+    case Ease::QuintInOut: return t < 0.5f ? 16 * std::pow(t, 5.f) : 1 - std::pow(-2 * t + 2, 5.f) / 2;
+    case Ease::SineIn: return 1 - std::cos(t * kPi / 2);
+    case Ease::SineOut: return std::sin(t * kPi / 2);
+    case Ease::SineInOut: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::OutBack: {
+      const float c1 = 1.70158f, c3 = c1 + 1;
+      return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+    }
+    case Ease::OutBounce: {
+      const float n1 = 7.5625f, d1 = 2.75f;
+      if (t < 1 / d1) return n1 * t * t;
+      if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
+      if (t < 2.5 / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+      t -= 2.625f / d1;
+      return n1 * t * t + 0.984375f;
+    }
+  }
+  return t;
+}
+
+// ---- Tween handle ----------------------------------------------------------
+
+Tweens::Item* Tweens::Resolve(const Tween& t) {
+  if (!t.owner_ || t.index_ >= items_.size()) return nullptr;
+  Item& it = items_[t.index_];
+  return it.live && !it.killed && it.generation == t.generation_ ? &it : nullptr;
+}
+
+Tween& Tween::SetDelay(float s) {
+  if (auto* i = owner_ ? owner_->Resolve(*this) : nullptr) i->delay = s;
+  return *this;
+}
+Tween& Tween::SetEase(Ease e) {
+  if (auto* i = owner_ ? owner_->Resolve(*this) : nullptr) i->ease = e;
+  return *this;
+}
+Tween& Tween::SetRelative(bool r) {
+  if (auto* i = owner_ ? owner_->Resolve(*this) : nullptr) i->relative = r;
+  return *this;
+}
+Tween& Tween::SetRealTime(bool r) {
+  if (auto* i = owner_ ? owner_->Resolve(*this) : nullptr) i->realTime = r;
+  return *this;
+}
+Tween& Tween::SetLoops(int loops, bool yoyo) {
+  if (auto* i = owner_ ? owner_->Resolve(*this) : nullptr) {
+    i->loops = loops;
+    i->yoyo = yoyo;
+  }
+  return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> fn) {
+  if (auto* i = owner_ ? owner_->Resolve(*this) : nullptr) i->onComplete = std::move(fn);
+  return *this;
+}
+bool Tween::IsActive() const { return owner_ && owner_->Resolve(*this) != nullptr; }
+
+void Tween::Kill(bool complete) {
+  Tweens::Item* i = owner_ ? owner_->Resolve(*this) : nullptr;
+  if (!i) return;
+  if (complete) {
+    // Each callback may make tweens (the table may move) or kill this one.
+    if (!i->begun) {
+      i->begun = true;
+      if (i->begin) i->begin(i->relative);
+      if (!(i = owner_->Resolve(*this))) return;
+    }
+    if (i->apply) {
+      const bool backwards = i->yoyo && i->loops > 0 && ((i->loops - 1) % 2 == 1);
+      i->apply(backwards ? 0.f : 1.f);
+      if (!(i = owner_->Resolve(*this))) return;
+    }
+  }
+  i->killed = true;
+  if (complete && i->onComplete) {
+    auto fn = std::move(i->onComplete);
+    fn();
+  }
+}
+
+// ---- table -----------------------------------------------------------------
+
+Tween Tweens::Make(GameObject* target, float duration, std::function<void(bool)> begin,
+                   std::function<void(float)> apply) {
+  uint32_t idx;
+  if (!free_.empty()) {
+    idx = free_.back();
+    free_.pop_back();
+  } else {
+    idx = static_cast<uint32_t>(items_.size());
+    items_.emplace_back();
+  }
+  Item& it = items_[idx];
+  const uint32_t gen = it.generation;
+  it = Item{};
+  it.generation = gen;
+  it.live = true;
+  it.duration = duration > 0.f ? duration : 0.f;
+  it.born = stepping_ ? stepSerial_ : 0;
+  it.target = target ? target->handle() : ObjectHandle{};
+  it.begin = std::move(begin);
+  it.apply = std::move(apply);
+  Tween t;
+  t.owner_ = this;
+  t.index_ = idx;
+  t.generation_ = gen;
+  return t;
+}
+
+Tween Tweens::Custom(GameObject* target, float duration, std::function<void(bool)> begin,
+                     std::function<void(float)> apply) {
+  return Make(target, duration, std::move(begin), std::move(apply));
+}
+
+void Tweens::Step() {
+  const Time& time = scene_.ctx().time;
+  ++stepSerial_;
+  stepping_ = true;
+  const size_t n = items_.size();
+  for (size_t idx = 0; idx < n; ++idx) {
+    Item* it = &items_[idx];
+    if (!it->live) continue;
+    if (!it->killed && !it->target.Get() && it->target != ObjectHandle{}) it->killed = true;
+    if (it->killed) {
+      it->live = false;
+      it->begin = nullptr;
+      it->apply = nullptr;
+      it->onComplete = nullptr;
+      ++it->generation;
+      free_.push_back(static_cast<uint32_t>(idx));
+      continue;
+    }
+    // Made by a callback of this very Step (possibly in a slot freed above):
+    // its time starts next frame, wherever in the table it landed.
+    if (it->born == stepSerial_) continue;
+    const float dt = it->realTime ? time.unscaledDeltaTime : time.deltaTime;
+    if (dt <= 0.f && it->begun) continue;
+    float step = dt;
+    if (it->delay > 0.f) {
+      if (step + 1e-6f < it->delay) {
+        it->delay -= step;
+        continue;
+      }
+      step -= it->delay;
+      it->delay = 0.f;
+    }
+    if (!it->begun) {
+      it->begun = true;
+      if (it->begin) it->begin(it->relative);
+      it = &items_[idx];
+      if (it->killed) continue;
+    }
+    it->elapsed += step;
+    // A loop ends within a small tolerance, so that thirty 1/60 s frames make
+    // a 0.5 s tween whatever the rounding of the frame step.
+    constexpr double kTolerance = 1e-5;  // seconds
+    bool finished = false;
+    double t = 0;
+    if (it->duration <= 0.f) {
+      ++it->loopDone;
+      finished = !(it->loops < 0 || it->loopDone < it->loops);
+      t = 1;
+    } else {
+      while (it->elapsed + kTolerance >= it->duration) {
+        ++it->loopDone;
+        if (!(it->loops < 0 || it->loopDone < it->loops)) {
+          finished = true;
+          break;
+        }
+        // The rest of the step carries into the next loop.
+        it->elapsed = std::max(0.0, it->elapsed - it->duration);
+      }
+      t = finished ? 1.0 : it->elapsed / it->duration;
+    }
+    // The loop being played: the last one when finished, else the current one.
+    const int loop = finished ? it->loopDone - 1 : it->loopDone;
+    const bool backwards = it->yoyo && (loop % 2 == 1);
+    float p = Evaluate(it->ease, static_cast<float>(t));
+    if (backwards) p = 1.f - p;
+    if (it->apply) it->apply(p);
+    it = &items_[idx];
+    if (finished && !it->killed) {
+      it->killed = true;
+      if (it->onComplete) {
+        auto fn = std::move(it->onComplete);
+        fn();  // may start new tweens (items_ may grow) or kill others
+      }
+    }
+  }
+  stepping_ = false;
+}
+
+void Tweens::KillAll(GameObject* obj, bool complete) {
+  if (!obj) return;
+  const ObjectHandle h = obj->handle();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& it = items_[i];
+    if (!it.live || it.killed || !(it.target == h)) continue;
+    Tween t;
+    t.owner_ = this;
+    t.index_ = static_cast<uint32_t>(i);
+    t.generation_ = it.generation;
+    t.Kill(complete);
+  }
+}
+
+size_t Tweens::activeCount() const {
+  size_t n = 0;
+  for (auto& it : items_) n += it.live && !it.killed ? 1 : 0;
+  return n;
+}
+
+// ---- typed helpers ---------------------------------------------------------
+
+namespace {
+struct V2State {
+  Vec2 from, to;
+};
+}  // namespace
+
+namespace {
+// A tween of one Vec2 property of an object, read when the tween begins.
+template <class Get, class Set>
+Tween Vec2Tween(Tweens& tw, GameObject* obj, Vec2 end, float duration, Get get, Set set) {
+  auto s = std::make_shared<V2State>();
+  ObjectHandle h = obj->handle();
+  return tw.Custom(
+      obj, duration,
+      [s, h, end, get](bool rel) {
+        s->from = get(*h.Get());
+        s->to = rel ? s->from + end : end;
+      },
+      [s, h, set](float p) {
+        if (GameObject* o = h.Get()) set(*o, Lerp(s->from, s->to, p));
+      });
+}
+}  // namespace
+
+Tween Tweens::Move(GameObject* obj, Vec2 end, float duration) {
+  return Vec2Tween(*this, obj, end, duration, [](GameObject& o) { return o.position(); },
+                   [](GameObject& o, Vec2 v) { o.SetPosition(v); });
+}
+
+Tween Tweens::MoveX(GameObject* obj, float endX, float duration) {
+  // Only x moves; y stays whatever it is each frame (a jump or a fall may own it).
+  return Vec2Tween(*this, obj, {endX, 0.f}, duration, [](GameObject& o) { return Vec2{o.position().x, 0.f}; },
+                   [](GameObject& o, Vec2 v) { o.SetPosition({v.x, o.position().y}); });
+}
+
+Tween Tweens::LocalMove(GameObject* obj, Vec2 end, float duration) {
+  return Vec2Tween(*this, obj, end, duration, [](GameObject& o) { return o.transform.localPosition; },
+                   [](GameObject& o, Vec2 v) { o.transform.localPosition = v; });
+}
+
+Tween Tweens::Jump(GameObject* obj, Vec2 end, float jumpPower, int numJumps, float duration) {
+  auto s = std::make_shared<V2State>();
+  ObjectHandle h = obj->handle();
+  if (numJumps < 1) numJumps = 1;
+  return Make(
+      obj, duration,
+      [s, h, end](bool rel) {
+        GameObject* o = h.Get();
+        s->from = o->position();
+        s->to = rel ? s->from + end : end;
+      },
+      [s, h, jumpPower, numJumps](float p) {
+        GameObject* o = h.Get();
+        if (!o) return;
+        Vec2 base = Lerp(s->from, s->to, p);
+        const float phase = std::fmod(p * static_cast<float>(numJumps), 1.f);
+        const float hop = p >= 1.f ? 0.f : 4.f * phase * (1.f - phase);
+        base.y += jumpPower * hop;
+        o->SetPosition(base);
+      });
+}
+
+Tween Tweens::Scale(GameObject* obj, Vec2 end, float duration) {
+  return Vec2Tween(*this, obj, end, duration, [](GameObject& o) { return o.transform.localScale; },
+                   [](GameObject& o, Vec2 v) { o.transform.localScale = v; });
+}
+
+Tween Tweens::Rotate(GameObject* obj, float end, float duration) {
+  return Vec2Tween(*this, obj, {end, 0.f}, duration, [](GameObject& o) { return Vec2{o.transform.localRotation, 0.f}; },
+                   [](GameObject& o, Vec2 v) { o.transform.localRotation = v.x; });
+}
+
+Tween Tweens::ShakeRotation(GameObject* obj, float duration, float strength, int vibrato) {
+  auto s = std::make_shared<V2State>();
+  ObjectHandle h = obj->handle();
+  Tween t = Make(
+      obj, duration, [s, h](bool) { s->from.x = h.Get()->transform.localRotation; },
+      [s, h, strength, vibrato](float p) {
+        GameObject* o = h.Get();
+        if (!o) return;
+        const float decay = 1.f - p;
+        const float wave = std::sin(p * static_cast<float>(vibrato) * 3.14159265f);
+        o->transform.localRotation = s->from.x + (p >= 1.f ? 0.f : strength * decay * wave);
+      });
+  t.SetEase(Ease::Linear);
+  return t;
+}
+
+namespace {
+struct ColorState {
+  Color from, to;
+};
+template <class G>
+Tween ColorTween(Tweens& tw, G* g, std::optional<Color> end, std::optional<float> alpha, float duration) {
+  auto s = std::make_shared<ColorState>();
+  Ref<G> ref(g);
+  return tw.Custom(
+      &g->gameObject(), duration,
+      [s, ref, end, alpha](bool) {
+        s->from = ref->color;
+        s->to = end ? *end : s->from;
+        if (alpha) s->to.a = *alpha;
+      },
+      [s, ref](float p) {
+        if (G* x = ref.Get()) x->color = Lerp(s->from, s->to, p);
+      });
+}
+}  // namespace
+
+Tween Tweens::Color(SpriteRenderer* sr, df::Color end, float d) { return ColorTween(*this, sr, end, std::nullopt, d); }
+Tween Tweens::Color(Image* img, df::Color end, float d) { return ColorTween(*this, img, end, std::nullopt, d); }
+Tween Tweens::Color(Text* txt, df::Color end, float d) { return ColorTween(*this, txt, end, std::nullopt, d); }
+Tween Tweens::Fade(SpriteRenderer* sr, float a, float d) { return ColorTween(*this, sr, std::nullopt, a, d); }
+Tween Tweens::Fade(Image* img, float a, float d) { return ColorTween(*this, img, std::nullopt, a, d); }
+
+Tween Tweens::AnchorPos(RectTransform* rt, Vec2 end, float duration) {
+  auto s = std::make_shared<V2State>();
+  Ref<RectTransform> ref(rt);
+  return Make(
+      &rt->gameObject(), duration,
+      [s, ref, end](bool rel) {
+        s->from = ref->anchoredPosition;
+        s->to = rel ? s->from + end : end;
+      },
+      [s, ref](float p) {
+        if (RectTransform* r = ref.Get()) r->anchoredPosition = Lerp(s->from, s->to, p);
+      });
+}
+
+Tween Tweens::TypeText(Text* txt, std::string text, float duration) {
+  // Code point boundaries, so Hangul and Chinese never show half a character.
+  auto cuts = std::make_shared<std::vector<size_t>>();
+  for (size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cuts->push_back(i);
+  cuts->push_back(text.size());
+  auto full = std::make_shared<std::string>(std::move(text));
+  Ref<Text> ref(txt);
+  Tween t = Make(
+      &txt->gameObject(), duration, [ref](bool) { ref->text.clear(); },
+      [ref, cuts, full](float p) {
+        Text* x = ref.Get();
+        if (!x) return;
+        const size_t chars = cuts->size() - 1;
+        size_t k = static_cast<size_t>(std::floor(p * static_cast<float>(chars) + 1e-4f));
+        if (k > chars) k = chars;
+        x->text.assign(*full, 0, (*cuts)[k]);
+      });
+  t.SetEase(Ease::Linear);
+  return t;
+}
+
+Tween Tweens::Float(GameObject* target, float from, float to, float duration, std::function<void(float)> set) {
+  return Make(target, duration, nullptr, [from, to, set = std::move(set)](float p) { set(Lerp(from, to, p)); });
+}
+
+}  // namespace df

@@ -1,0 +1,126 @@
+// tween.h — value animations.
+//
+// A tween moves one value from where it is when the tween begins (after its
+// delay) to an end value over a duration, with an easing curve, in game time
+// unless told to use real time. It is tied to a scene object: when the object
+// is gone the tween dies quietly. Tweens are stepped once a frame after the
+// routines; one made during that step (by a completion) starts next frame.
+// Loops carry the rest of a frame step over; a yoyo loop ends on its end
+// value before it turns. Kill() is safe from anywhere, including the tween's
+// own callback.
+//
+//   auto t = tweens.Move(obj, {1, 2}, 0.5f).SetEase(Ease::QuadIn).OnComplete([]{...});
+//   t.Kill();
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/scene/scene.h"
+
+namespace df {
+
+class Image;
+class Text;
+class SpriteRenderer;
+class RectTransform;
+
+enum class Ease : uint8_t {
+  Linear, QuadIn, QuadOut, QuadInOut, CubicIn, CubicOut, CubicInOut,
+  QuintIn, QuintOut, QuintInOut, SineIn, SineOut, SineInOut, OutBack, OutBounce
+};
+float Evaluate(Ease ease, float t);
+
+class Tweens;
+
+// A handle to a tween; stays valid (and harmless) after the tween ended.
+class Tween {
+ public:
+  Tween() = default;
+  Tween& SetDelay(float seconds);
+  Tween& SetEase(Ease ease);
+  Tween& SetRelative(bool relative = true);
+  Tween& SetRealTime(bool real = true);
+  // loops: how many times to play in all (-1 = forever); yoyo plays every other loop backwards.
+  Tween& SetLoops(int loops, bool yoyo = false);
+  Tween& OnComplete(std::function<void()> fn);
+  void Kill(bool complete = false);
+  bool IsActive() const;
+  explicit operator bool() const { return IsActive(); }
+
+ private:
+  friend class Tweens;
+  Tweens* owner_ = nullptr;
+  uint32_t index_ = 0;
+  uint32_t generation_ = 0;
+};
+
+class Tweens {
+ public:
+  explicit Tweens(Scene& scene) : scene_(scene) {}
+
+  // Generic: begin() captures start values when the delay is over; apply(p)
+  // sets the value for eased progress p (0..1, may overshoot for OutBack).
+  Tween Custom(GameObject* target, float duration, std::function<void(bool relative)> begin,
+               std::function<void(float p)> apply);
+
+  Tween Move(GameObject* obj, Vec2 endWorld, float duration);
+  Tween MoveX(GameObject* obj, float endWorldX, float duration);
+  Tween LocalMove(GameObject* obj, Vec2 endLocal, float duration);
+  // Moves to endWorld while hopping numJumps times to jumpPower above the straight line.
+  Tween Jump(GameObject* obj, Vec2 endWorld, float jumpPower, int numJumps, float duration);
+  Tween Scale(GameObject* obj, Vec2 endScale, float duration);
+  Tween Rotate(GameObject* obj, float endDegrees, float duration);
+  // Shakes the local rotation around its start value and returns to it.
+  Tween ShakeRotation(GameObject* obj, float duration, float strength, int vibrato = 10);
+  Tween Color(SpriteRenderer* sr, df::Color end, float duration);
+  Tween Color(Image* img, df::Color end, float duration);
+  Tween Color(Text* txt, df::Color end, float duration);
+  Tween Fade(SpriteRenderer* sr, float endAlpha, float duration);
+  Tween Fade(Image* img, float endAlpha, float duration);
+  Tween AnchorPos(RectTransform* rt, Vec2 end, float duration);
+  // Types `text` into the Text over the duration, one character (code point) at a time.
+  Tween TypeText(Text* txt, std::string text, float duration);
+  Tween Float(GameObject* target, float from, float to, float duration, std::function<void(float)> set);
+
+  // Kills every tween whose target is this object.
+  void KillAll(GameObject* obj, bool complete = false);
+  size_t activeCount() const;
+  void Step();
+
+ private:
+  friend class Tween;
+  struct Item {
+    uint32_t generation = 1;
+    bool live = false;
+    bool begun = false;
+    bool killed = false;
+    bool relative = false;
+    bool realTime = false;
+    bool yoyo = false;
+    Ease ease = Ease::QuadOut;  // the animation library's usual default
+    int loops = 1;
+    int loopDone = 0;
+    float duration = 0, delay = 0;  // seconds
+    double elapsed = 0;              // seconds into the current loop
+    uint64_t born = 0;               // Step serial it was made in (0: outside a Step)
+    ObjectHandle target;
+    std::function<void(bool)> begin;
+    std::function<void(float)> apply;
+    std::function<void()> onComplete;
+  };
+  Item* Resolve(const Tween& t);
+  Tween Make(GameObject* target, float duration, std::function<void(bool)> begin,
+             std::function<void(float)> apply);
+
+  Scene& scene_;
+  std::vector<Item> items_;
+  std::vector<uint32_t> free_;
+  uint64_t stepSerial_ = 0;  // counts Steps; a tween made during one waits for the next
+  bool stepping_ = false;
+};
+
+}  // namespace df

@@ -1,0 +1,786 @@
+// prefs_store.cpp — the preference store: data directory, install key, the
+// seal of one value, opening and classifying the file, typed access,
+// transactions.
+//
+// A row is (id, blob). id = HMAC(nameKey, key)[0..16] so the key name is not
+// readable in the file. blob = nonce(16) | ciphertext | tag(16), where the
+// plaintext is type(1) | nameLength(2, LE) | name | payload, the ciphertext is
+// the plaintext xor HMAC(encKey, nonce | blockIndex) blocks, and the tag is
+// HMAC(macKey, id | nonce | ciphertext)[0..16]. The meta table holds a format
+// number and a check value derived from the install key, which tells a file of
+// another install apart from a file with a few damaged rows.
+#include "engine/store/prefs_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <type_traits>
+#include <vector>
+
+#include "engine/store/keyed_hash.h"
+
+namespace df {
+namespace {
+
+constexpr size_t kInstallKeySize = 32;  // bytes
+constexpr size_t kIdSize = 16;          // bytes of a row id
+constexpr size_t kNonceSize = 16;       // bytes
+constexpr size_t kTagSize = 16;         // bytes
+constexpr const char* kFormat = "1";    // meta 'format' of this layout
+
+enum TypeCode : uint8_t { kString = 1, kInt = 2, kFloat = 3, kBool = 4 };
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// mkdir -p; new directories get 0700, as the user's data should.
+bool MakeDirs(const std::string& dir, std::string* error) {
+  if (dir.empty()) {
+    if (error) *error = "empty data directory";
+    return false;
+  }
+  for (size_t pos = 1; pos <= dir.size(); ++pos) {
+    if (pos != dir.size() && dir[pos] != '/') continue;
+    std::string part = dir.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      if (error) *error = Errno(("cannot create " + part).c_str());
+      return false;
+    }
+  }
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (error) *error = dir + " is not a directory";
+    return false;
+  }
+  return true;
+}
+
+bool RandomBytes(uint8_t* out, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::getrandom(out + got, size - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    got += size_t(n);
+  }
+  if (got == size) return true;
+  int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, out + got, size - got);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      break;
+    }
+    got += size_t(n);
+  }
+  ::close(fd);
+  return got == size;
+}
+
+void SyncDir(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// path.damaged-YYYYMMDD-HHMMSS in local time, with -2, -3… if taken.
+std::string AsideName(const std::string& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::string base = path + ".damaged-" + stamp;
+  std::string name = base;
+  for (int n = 2; Exists(name); ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+// Moves a file and its SQLite side files aside. A left-behind -wal would be
+// replayed into the fresh store, so it must travel with its database.
+std::string MoveAside(const std::string& path, std::string* error) {
+  std::string aside = AsideName(path);
+  if (::rename(path.c_str(), aside.c_str()) != 0) {
+    *error = Errno(("cannot rename " + path).c_str());
+    return {};
+  }
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
+    std::string from = path + side;
+    if (Exists(from)) ::rename(from.c_str(), (aside + side).c_str());
+  }
+  return aside;
+}
+
+enum class KeyRead { Ok, Missing, Unreadable, Error };
+
+KeyRead ReadKey(const std::string& path, std::array<uint8_t, kInstallKeySize>* key,
+                std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno == ENOENT) return KeyRead::Missing;
+    *error = Errno(("cannot read " + path).c_str());
+    return KeyRead::Error;
+  }
+  uint8_t buf[kInstallKeySize + 1];
+  size_t got = 0;
+  while (got < sizeof buf) {
+    ssize_t n = ::read(fd, buf + got, sizeof buf - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+  ::close(fd);
+  if (got != kInstallKeySize) return KeyRead::Unreadable;
+  std::memcpy(key->data(), buf, kInstallKeySize);
+  return KeyRead::Ok;
+}
+
+// Reads prefs.key, or makes it. The new key is written to a private temporary
+// file and linked into place, so a crash never leaves a half-written key and
+// two processes starting together agree on one key.
+bool LoadOrCreateKey(const std::string& dir, std::array<uint8_t, kInstallKeySize>* key,
+                     std::string* note, std::string* error) {
+  std::string path = dir + "/prefs.key";
+  switch (ReadKey(path, key, error)) {
+    case KeyRead::Ok:
+      return true;
+    case KeyRead::Error:
+      return false;
+    case KeyRead::Unreadable: {
+      std::string aside = MoveAside(path, error);
+      if (aside.empty()) return false;
+      *note = "the install key was unreadable and was kept aside as " + aside;
+      break;
+    }
+    case KeyRead::Missing:
+      break;
+  }
+  if (!RandomBytes(key->data(), key->size())) {
+    *error = "no random source for the install key";
+    return false;
+  }
+  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    *error = Errno(("cannot create " + tmp).c_str());
+    return false;
+  }
+  bool written = ::write(fd, key->data(), key->size()) == ssize_t(key->size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written) {
+    *error = Errno(("cannot write " + tmp).c_str());
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  int linked = ::link(tmp.c_str(), path.c_str());
+  int linkErrno = errno;
+  ::unlink(tmp.c_str());
+  if (linked != 0) {
+    if (linkErrno == EEXIST) return ReadKey(path, key, error) == KeyRead::Ok;
+    errno = linkErrno;
+    *error = Errno(("cannot create " + path).c_str());
+    return false;
+  }
+  SyncDir(dir);
+  return true;
+}
+
+void PutU16(std::string& s, size_t v) {
+  s.push_back(char(v & 0xff));
+  s.push_back(char((v >> 8) & 0xff));
+}
+
+void PutU32(std::string& s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+uint32_t GetU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
+  uint8_t diff = 0;
+  for (size_t i = 0; i < n; ++i) diff |= a[i] ^ b[i];
+  return diff == 0;
+}
+
+std::span<const uint8_t> Span(const std::string& s) { return Bytes(s); }
+
+// Finalizes on scope exit; statements left open would keep the file busy.
+class Stmt {
+ public:
+  Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+  ~Stmt() { sqlite3_finalize(s_); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  int prepared() const { return rc_; }
+  int Step() { return rc_ = sqlite3_step(s_); }
+  sqlite3_stmt* get() const { return s_; }
+
+ private:
+  sqlite3_stmt* s_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+         primary == SQLITE_ERROR || rc == SQLITE_IOERR_SHORT_READ;
+}
+
+std::string Blob(sqlite3_stmt* s, int col) {
+  const void* p = sqlite3_column_blob(s, col);
+  int n = sqlite3_column_bytes(s, col);
+  return p ? std::string(static_cast<const char*>(p), size_t(n)) : std::string();
+}
+
+}  // namespace
+
+struct PrefsStore::Keys {
+  HmacSha256 name;  // row ids
+  HmacSha256 enc;   // keystream
+  HmacSha256 mac;   // tags
+  Digest check;     // what meta 'check' must hold for this install
+
+  explicit Keys(const std::array<uint8_t, kInstallKeySize>& install)
+      : name(Derive(install, "demon-forge prefs name")),
+        enc(Derive(install, "demon-forge prefs stream")),
+        mac(Derive(install, "demon-forge prefs tag")),
+        check(mac.Mac(Bytes("demon-forge prefs check 1"))) {}
+
+  static Digest Derive(const std::array<uint8_t, kInstallKeySize>& install, std::string_view label) {
+    return HmacSha256(install).Mac(Bytes(label));
+  }
+};
+
+PrefsStore::PrefsStore() = default;
+PrefsStore::~PrefsStore() { Close(); }
+
+std::string PrefsStore::DefaultDataDir(const std::string& overrideDir, std::string* error) {
+  std::string dir = overrideDir;
+  if (dir.empty()) {
+    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+      dir = std::string(xdg) + "/demon-forge";
+    } else {
+      std::string home;
+      if (const char* h = std::getenv("HOME"); h && h[0]) {
+        home = h;
+      } else {
+        struct passwd pw, *found = nullptr;
+        char buf[4096];
+        if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
+          home = found->pw_dir;
+      }
+      if (home.empty()) {
+        if (error) *error = "no home directory for the data directory";
+        return {};
+      }
+      dir = home + "/.local/share/demon-forge";
+    }
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::string why;
+  if (!MakeDirs(dir, &why)) {
+    if (error) *error = why;
+    return {};
+  }
+  return dir;
+}
+
+PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
+  Close();
+  values_.clear();
+  damagedIds_.clear();
+  damaged_ = false;
+  lastError_.clear();
+  nonceCounter_ = 0;
+
+  PrefsOpenResult result;
+  dir_ = dataDir;
+  while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
+  path_ = dir_ + "/prefs.db";
+  std::string why, keyNote;
+  std::array<uint8_t, kInstallKeySize> install{};
+  if (!MakeDirs(dir_, &why) || !LoadOrCreateKey(dir_, &install, &keyNote, &why) ||
+      !RandomBytes(noncePrefix_.data(), noncePrefix_.size())) {
+    if (why.empty()) why = "no random source";
+    result.message = "prefs: cannot use " + dir_ + " (" + why + "); playing without saving";
+    lastError_ = why;
+    return result;
+  }
+  keys_ = std::make_unique<Keys>(install);
+  std::memset(install.data(), 0, install.size());
+
+  auto fail = [&](const std::string& reason) {
+    CloseDb();
+    values_.clear();
+    damagedIds_.clear();
+    result.status = PrefsOpenStatus::Failed;
+    result.message = "prefs: cannot open " + path_ + " (" + reason + "); playing without saving";
+    lastError_ = reason;
+    return result;
+  };
+
+  switch (LoadFile(&why)) {
+    case LoadOutcome::Loaded:
+      result.status = PrefsOpenStatus::Ok;
+      result.damagedValues = int(damagedIds_.size());
+      result.message = "prefs: read " + std::to_string(values_.size()) + " values from " + path_;
+      if (!damagedIds_.empty())
+        result.message += ", " + std::to_string(damagedIds_.size()) +
+                          " failed their check and read as missing";
+      return result;
+    case LoadOutcome::Empty:
+      if (!CreateSchema(&why)) return fail(why);
+      result.status = PrefsOpenStatus::CreatedNew;
+      result.message = "prefs: created a new store at " + path_;
+      if (!keyNote.empty()) result.message += "; " + keyNote;
+      return result;
+    case LoadOutcome::Failed:
+      return fail(why);
+    case LoadOutcome::Damaged:
+      break;
+  }
+
+  CloseDb();
+  values_.clear();
+  damagedIds_.clear();
+  std::string moveError;
+  std::string aside = MoveAside(path_, &moveError);
+  if (aside.empty()) return fail(why + "; " + moveError);
+  std::string reopen;
+  LoadOutcome again = LoadFile(&reopen);
+  if (again != LoadOutcome::Empty || !CreateSchema(&reopen))
+    return fail(reopen.empty() ? "the new store is not empty" : reopen);
+  result.status = PrefsOpenStatus::DamagedKeptAside;
+  result.keptAside = aside;
+  result.message = "prefs: " + path_ + " was damaged (" + why + "); kept aside as " + aside +
+                   ", starting empty";
+  if (!keyNote.empty()) result.message += "; " + keyNote;
+  return result;
+}
+
+PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason) {
+  auto failure = [&](int rc, const std::string& what) {
+    *reason = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    return IsDamage(rc) ? LoadOutcome::Damaged : LoadOutcome::Failed;
+  };
+  int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "open");
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
+
+  int tables = 0;
+  {
+    Stmt count(db_, "SELECT count(*) FROM sqlite_master");
+    if (count.prepared() != SQLITE_OK) return failure(count.prepared(), "reading the schema");
+    if (count.Step() != SQLITE_ROW) return failure(sqlite3_errcode(db_), "reading the schema");
+    tables = sqlite3_column_int(count.get(), 0);
+  }
+  // WAL keeps the last committed save whole through a kill at any moment;
+  // FULL syncs every commit so a power cut cannot lose it either.
+  if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL"))
+    return failure(sqlite3_errcode(db_), "setting the journal");
+  if (tables == 0) return LoadOutcome::Empty;
+
+  {
+    Stmt check(db_, "PRAGMA quick_check");
+    if (check.prepared() != SQLITE_OK) return failure(check.prepared(), "checking");
+    int rows = 0;
+    std::string first;
+    while (check.Step() == SQLITE_ROW) {
+      if (rows++ == 0) first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    }
+    if (check.prepared() != SQLITE_DONE) return failure(check.prepared(), "checking");
+    if (rows != 1 || first != "ok") {
+      *reason = "failed its integrity check: " + first;
+      return LoadOutcome::Damaged;
+    }
+  }
+  {
+    Stmt meta(db_, "SELECT k, v FROM meta");
+    if (meta.prepared() != SQLITE_OK) {
+      *reason = "not a preference store";
+      return LoadOutcome::Damaged;
+    }
+    std::string format, check;
+    while (meta.Step() == SQLITE_ROW) {
+      std::string k = Blob(meta.get(), 0);
+      if (k == "format") format = Blob(meta.get(), 1);
+      if (k == "check") check = Blob(meta.get(), 1);
+    }
+    if (meta.prepared() != SQLITE_DONE) return failure(meta.prepared(), "reading meta");
+    if (format != kFormat) {
+      *reason = "unknown format";
+      return LoadOutcome::Damaged;
+    }
+    if (check.size() != kTagSize ||
+        !SameBytes(reinterpret_cast<const uint8_t*>(check.data()), keys_->check.data(), kTagSize)) {
+      *reason = "written with another install's key";
+      return LoadOutcome::Damaged;
+    }
+  }
+  {
+    Stmt rows(db_, "SELECT id, v FROM prefs");
+    if (rows.prepared() != SQLITE_OK) {
+      *reason = "not a preference store";
+      return LoadOutcome::Damaged;
+    }
+    while (rows.Step() == SQLITE_ROW) {
+      std::string id = Blob(rows.get(), 0);
+      std::string blob = Blob(rows.get(), 1);
+      std::string key;
+      Value value;
+      if (Unseal(id, blob, &key, &value))
+        values_[key] = Entry{std::move(value), std::move(id)};
+      else
+        damagedIds_.insert(std::move(id));
+    }
+    if (rows.prepared() != SQLITE_DONE) return failure(rows.prepared(), "reading values");
+  }
+  if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(id, v) VALUES(?1, ?2)", -1, &upsert_,
+                         nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE id = ?1", -1, &erase_, nullptr) != SQLITE_OK)
+    return failure(sqlite3_errcode(db_), "preparing writes");
+  return LoadOutcome::Loaded;
+}
+
+bool PrefsStore::CreateSchema(std::string* reason) {
+  bool ok = Exec("BEGIN IMMEDIATE") &&
+            Exec("CREATE TABLE meta(k TEXT PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID") &&
+            Exec("CREATE TABLE prefs(id BLOB PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID");
+  if (ok) {
+    Stmt put(db_, "INSERT INTO meta(k, v) VALUES(?1, ?2)");
+    auto row = [&](const char* k, const void* v, int n) {
+      sqlite3_reset(put.get());
+      sqlite3_bind_text(put.get(), 1, k, -1, SQLITE_STATIC);
+      sqlite3_bind_blob(put.get(), 2, v, n, SQLITE_STATIC);
+      return put.Step() == SQLITE_DONE;
+    };
+    ok = put.prepared() == SQLITE_OK && row("format", kFormat, int(std::strlen(kFormat))) &&
+         row("check", keys_->check.data(), int(kTagSize));
+  }
+  ok = ok && Exec("COMMIT");
+  if (ok) {
+    ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(id, v) VALUES(?1, ?2)", -1, &upsert_,
+                            nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE id = ?1", -1, &erase_, nullptr) ==
+             SQLITE_OK;
+  }
+  if (!ok) {
+    *reason = std::string("creating the store: ") + sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  }
+  return ok;
+}
+
+void PrefsStore::CloseDb() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  upsert_ = erase_ = nullptr;
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void PrefsStore::Close() {
+  if (depth_ > 0) Rollback();
+  CloseDb();
+}
+
+bool PrefsStore::Exec(const char* sql) {
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK) lastError_ = msg ? msg : sqlite3_errstr(rc);
+  sqlite3_free(msg);
+  return rc == SQLITE_OK;
+}
+
+std::string PrefsStore::NameId(const std::string& key) const {
+  Digest d = keys_ ? keys_->name.Mac(Bytes(key)) : Sha256::Of(key);
+  return std::string(reinterpret_cast<const char*>(d.data()), kIdSize);
+}
+
+std::string PrefsStore::Seal(const std::string& id, const std::string& key, const Value& v) {
+  std::string plain;
+  plain.reserve(3 + key.size() + 8);
+  std::visit(
+      [&](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::string>) plain.push_back(char(kString));
+        if constexpr (std::is_same_v<T, int>) plain.push_back(char(kInt));
+        if constexpr (std::is_same_v<T, float>) plain.push_back(char(kFloat));
+        if constexpr (std::is_same_v<T, bool>) plain.push_back(char(kBool));
+        PutU16(plain, key.size());
+        plain += key;
+        if constexpr (std::is_same_v<T, std::string>) plain += x;
+        if constexpr (std::is_same_v<T, int>) PutU32(plain, uint32_t(x));
+        if constexpr (std::is_same_v<T, float>) {
+          uint32_t bits;
+          std::memcpy(&bits, &x, 4);
+          PutU32(plain, bits);
+        }
+        if constexpr (std::is_same_v<T, bool>) plain.push_back(char(x ? 1 : 0));
+      },
+      v);
+
+  std::string blob(kNonceSize + plain.size() + kTagSize, '\0');
+  auto* out = reinterpret_cast<uint8_t*>(blob.data());
+  std::memcpy(out, noncePrefix_.data(), 8);
+  uint64_t n = nonceCounter_++;
+  for (int i = 0; i < 8; ++i) out[8 + i] = uint8_t(n >> (8 * i));
+  std::span<const uint8_t> nonce(out, kNonceSize);
+  for (size_t off = 0, block = 0; off < plain.size(); off += 32, ++block) {
+    uint8_t index[4] = {uint8_t(block), uint8_t(block >> 8), uint8_t(block >> 16), uint8_t(block >> 24)};
+    Digest ks = keys_->enc.Mac({nonce, index});
+    for (size_t i = 0; i < 32 && off + i < plain.size(); ++i)
+      out[kNonceSize + off + i] = uint8_t(plain[off + i]) ^ ks[i];
+  }
+  Digest tag = keys_->mac.Mac({Span(id), std::span<const uint8_t>(out, kNonceSize + plain.size())});
+  std::memcpy(out + kNonceSize + plain.size(), tag.data(), kTagSize);
+  return blob;
+}
+
+bool PrefsStore::Unseal(const std::string& id, std::string_view blob, std::string* key,
+                        Value* v) const {
+  if (id.size() != kIdSize || blob.size() < kNonceSize + 3 + kTagSize) return false;
+  auto* in = reinterpret_cast<const uint8_t*>(blob.data());
+  size_t bodyEnd = blob.size() - kTagSize;
+  Digest tag = keys_->mac.Mac({Span(id), std::span<const uint8_t>(in, bodyEnd)});
+  if (!SameBytes(tag.data(), in + bodyEnd, kTagSize)) return false;
+
+  std::span<const uint8_t> nonce(in, kNonceSize);
+  std::vector<uint8_t> plain(bodyEnd - kNonceSize);
+  for (size_t off = 0, block = 0; off < plain.size(); off += 32, ++block) {
+    uint8_t index[4] = {uint8_t(block), uint8_t(block >> 8), uint8_t(block >> 16), uint8_t(block >> 24)};
+    Digest ks = keys_->enc.Mac({nonce, index});
+    for (size_t i = 0; i < 32 && off + i < plain.size(); ++i)
+      plain[off + i] = in[kNonceSize + off + i] ^ ks[i];
+  }
+  size_t nameLen = size_t(plain[1]) | size_t(plain[2]) << 8;
+  if (3 + nameLen > plain.size()) return false;
+  std::string name(reinterpret_cast<const char*>(plain.data()) + 3, nameLen);
+  // The tag covers the id, so this only fails for a row sealed under another
+  // name by this same install: a value copied onto another key.
+  if (NameId(name) != id) return false;
+  const uint8_t* payload = plain.data() + 3 + nameLen;
+  size_t payloadLen = plain.size() - 3 - nameLen;
+  switch (plain[0]) {
+    case kString:
+      *v = std::string(reinterpret_cast<const char*>(payload), payloadLen);
+      break;
+    case kInt:
+      if (payloadLen != 4) return false;
+      *v = int(GetU32(payload));
+      break;
+    case kFloat: {
+      if (payloadLen != 4) return false;
+      uint32_t bits = GetU32(payload);
+      float f;
+      std::memcpy(&f, &bits, 4);
+      *v = f;
+      break;
+    }
+    case kBool:
+      if (payloadLen != 1 || payload[0] > 1) return false;
+      *v = payload[0] == 1;
+      break;
+    default:
+      return false;
+  }
+  *key = std::move(name);
+  return true;
+}
+
+const PrefsStore::Value* PrefsStore::Find(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it != values_.end()) return &it->second.value;
+  if (!damagedIds_.empty() && damagedIds_.count(NameId(key))) damaged_ = true;
+  return nullptr;
+}
+
+std::string PrefsStore::GetString(const std::string& key, std::string_view fallback) const {
+  const Value* v = Find(key);
+  if (const auto* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
+  return std::string(fallback);
+}
+
+int PrefsStore::GetInt(const std::string& key, int fallback) const {
+  const Value* v = Find(key);
+  if (const auto* x = v ? std::get_if<int>(v) : nullptr) return *x;
+  return fallback;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float fallback) const {
+  const Value* v = Find(key);
+  if (const auto* x = v ? std::get_if<float>(v) : nullptr) return *x;
+  return fallback;
+}
+
+bool PrefsStore::GetBool(const std::string& key, bool fallback) const {
+  const Value* v = Find(key);
+  if (const auto* x = v ? std::get_if<bool>(v) : nullptr) return *x;
+  return fallback;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const { return Find(key) != nullptr; }
+
+bool PrefsStore::SetString(const std::string& key, std::string_view value) {
+  return Set(key, std::string(value));
+}
+bool PrefsStore::SetInt(const std::string& key, int value) { return Set(key, value); }
+bool PrefsStore::SetFloat(const std::string& key, float value) { return Set(key, value); }
+bool PrefsStore::SetBool(const std::string& key, bool value) { return Set(key, value); }
+
+void PrefsStore::RememberForUndo(const std::string& key, const std::string& id) {
+  if (undo_.count(key)) return;
+  Undo u;
+  if (auto it = values_.find(key); it != values_.end()) u.before = it->second;
+  u.id = id;
+  u.wasDamaged = damagedIds_.count(id) > 0;
+  undo_.emplace(key, std::move(u));
+}
+
+void PrefsStore::RestoreUndo() {
+  for (auto& [key, u] : undo_) {
+    if (u.before)
+      values_[key] = std::move(*u.before);
+    else
+      values_.erase(key);
+    if (u.wasDamaged)
+      damagedIds_.insert(u.id);
+    else
+      damagedIds_.erase(u.id);
+  }
+  undo_.clear();
+}
+
+// Memory follows the file: a write that fails outside a transaction changes
+// nothing, and one that fails inside makes the whole transaction fail. Only a
+// store that never opened keeps values in memory alone.
+bool PrefsStore::Set(const std::string& key, Value value) {
+  if (key.size() > 0xffff) {
+    lastError_ = "key too long";
+    return false;
+  }
+  auto it = values_.find(key);
+  std::string id = it != values_.end() ? it->second.id : NameId(key);
+  if (!db_) {
+    values_[key] = Entry{std::move(value), std::move(id)};
+    lastError_ = "the store is not open";
+    return false;
+  }
+  if (depth_ > 0 && txnFailed_) {
+    lastError_ = "an earlier write of this transaction failed";
+    return false;
+  }
+  std::string blob = Seal(id, key, value);
+  sqlite3_reset(upsert_);
+  sqlite3_bind_blob(upsert_, 1, id.data(), int(id.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(upsert_, 2, blob.data(), int(blob.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(upsert_);
+  sqlite3_reset(upsert_);
+  if (rc != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_);
+    if (depth_ > 0) txnFailed_ = true;
+    return false;
+  }
+  if (depth_ > 0) RememberForUndo(key, id);
+  damagedIds_.erase(id);
+  values_[key] = Entry{std::move(value), std::move(id)};
+  return true;
+}
+
+bool PrefsStore::DeleteKey(const std::string& key) {
+  auto it = values_.find(key);
+  std::string id = it != values_.end() ? it->second.id : NameId(key);
+  if (it == values_.end() && !damagedIds_.count(id)) return true;
+  if (!db_) {
+    values_.erase(key);
+    damagedIds_.erase(id);
+    lastError_ = "the store is not open";
+    return false;
+  }
+  if (depth_ > 0 && txnFailed_) {
+    lastError_ = "an earlier write of this transaction failed";
+    return false;
+  }
+  sqlite3_reset(erase_);
+  sqlite3_bind_blob(erase_, 1, id.data(), int(id.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(erase_);
+  sqlite3_reset(erase_);
+  if (rc != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_);
+    if (depth_ > 0) txnFailed_ = true;
+    return false;
+  }
+  if (depth_ > 0) RememberForUndo(key, id);
+  values_.erase(key);
+  damagedIds_.erase(id);
+  return true;
+}
+
+bool PrefsStore::Begin() {
+  if (!db_) {
+    lastError_ = "the store is not open";
+    return false;
+  }
+  if (depth_++ == 0) {
+    undo_.clear();
+    // A transaction that could not start still counts as open, failed: the
+    // writes that follow are refused rather than committed one by one.
+    txnFailed_ = !Exec("BEGIN IMMEDIATE");
+  }
+  return !txnFailed_;
+}
+
+bool PrefsStore::Commit() {
+  if (depth_ == 0) {
+    lastError_ = "no transaction to commit";
+    return false;
+  }
+  if (--depth_ > 0) return !txnFailed_;
+  bool ok = !txnFailed_ && Exec("COMMIT");
+  if (!ok) {
+    std::string why = txnFailed_ ? "a write of the transaction failed" : lastError_;
+    if (db_ && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    RestoreUndo();
+    lastError_ = why;
+  }
+  txnFailed_ = false;
+  undo_.clear();
+  return ok;
+}
+
+void PrefsStore::Rollback() {
+  if (depth_ == 0) return;
+  if (db_ && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  RestoreUndo();
+  // An inner rollback sinks the outer levels too: they stay open, failed.
+  txnFailed_ = --depth_ > 0;
+}
+
+}  // namespace df
