@@ -21,10 +21,10 @@ void Stamp(DataManager& d, int g) {
   d.currentGold = Money(double(g));
   d.currentGem = g;
   d.totalMakingItemCount = g;
-  d.makingUpgradeLevel[0] = g;
+  d.makingUpgradeLevel[0] = g % 20;  // within the line's maximum
   d.currentBeMadePortionInfo[kItemLevelSlots - 1] = g % 7;
   d.currentBeMadeItemNumber[2] = g % 7;
-  d.achievements[7] = g;
+  d.achievements[7] = g % 1000;
   d.skillCoolTimeUpgrade[10] = float(g);
 }
 
@@ -66,9 +66,9 @@ TEST(KillDuringSave, StoreHoldsTheLastWholeSave) {
       g = store.GetInt("1");
       EXPECT_EQ(store.GetString("0"), Money(double(g)).ToString());
       EXPECT_EQ(store.GetInt("18"), g);
-      EXPECT_EQ(store.GetInt("0makingUpgradeLevel"), g);
+      EXPECT_EQ(store.GetInt("0makingUpgradeLevel"), g % 20);
       EXPECT_EQ(store.GetInt(std::to_string(kItemLevelSlots - 1) + "currentBeMadePortionInfo"), g % 7);
-      EXPECT_EQ(store.GetInt("7achievements"), g);
+      EXPECT_EQ(store.GetInt("7achievements"), g % 1000);
       EXPECT_EQ(store.GetFloat("10skillCoolTimeUpgrade"), float(g));
       const std::string text = store.GetString("SaveString");
       EXPECT_EQ(text.substr(0, text.find('%', text.find('%') + 1)), Money(double(g)).ToString() + "%" + std::to_string(g));
