@@ -8,6 +8,8 @@
 namespace df {
 
 namespace {
+constexpr int kMaxUpgradeLevel = 100000;  // far above any line; bounds the price tables
+
 void ReadLines(ContentReader list, size_t count, std::vector<Upgrade>& out) {
   list.ArraySize(count);
   out.clear();
@@ -19,11 +21,13 @@ void ReadLines(ContentReader list, size_t count, std::vector<Upgrade>& out) {
     u.engExplanation = e.String("engExplanation");
     u.korExplanation = e.String("korExplanation");
     u.sprite = e.Has("sprite") ? e.String("sprite") : std::string();
-    u.maxLevel = e.Int("maxLevel");
-    if (u.maxLevel < 0) e.Field("maxLevel").Fail("must not be negative");
+    u.maxLevel = e.Int("maxLevel", 0, kMaxUpgradeLevel);
     u.increaseAmount = e.Float("increaseAmount");
     u.basicPrice = e.Amount("basicPrice");
+    // A negative price would pay the player for buying.
+    if (u.basicPrice < Money(0)) e.Field("basicPrice").Fail("must not be negative");
     u.increasePriceAmount = e.Float("increasePriceAmount");
+    if (u.increasePriceAmount < 0.f) e.Field("increasePriceAmount").Fail("must not be negative");
     u.goldPrice = e.Bool("goldPrice");
     u.exponential = e.Bool("exponential");
     u.currentPrice = u.basicPrice;

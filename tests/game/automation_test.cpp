@@ -219,6 +219,19 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
   missing["shields"][7].erase("sprite");
   Json shortList = good;
   shortList["portions"].erase(shortList["portions"].begin());
+  Json negative = good;
+  negative["weapons"][4]["abilityAmount"] = -5;
+  Json noPicture = good;
+  noPicture["shields"][2]["sprite"] = "shield_99";
+  std::string upgradesText;
+  {
+    std::ifstream in(src / "content/upgrades.json");
+    upgradesText.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  Json paying = Json::parse(upgradesText);
+  paying["upgradePro"][1]["basicPrice"] = -100;
+  Json cheaper = Json::parse(upgradesText);
+  cheaper["makingUpgradePro"][0]["increasePriceAmount"] = -2;
   const Case cases[] = {
       {"content/items.json", "{ not json", "content/items.json: bad JSON"},
       {"content/items.json", wrongType.dump(), "content/items.json: weapons[3].abilityAmount: expected an amount"},
@@ -226,6 +239,11 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
       {"content/items.json", missing.dump(), "content/items.json: shields[7].sprite: missing field"},
       {"content/items.json", shortList.dump(), "content/items.json: portions: expected 32 elements, found 31"},
       {"content/settings.json", "", "content/settings.json: bad JSON"},
+      {"content/items.json", negative.dump(), "content/items.json: weapons[4].abilityAmount: must not be negative"},
+      {"content/items.json", noPicture.dump(), "content/items.json: shields[2].sprite: no picture named \"shield_99\""},
+      {"content/items.json", "{\"weapons\": [1e400]}", "content/items.json: bad JSON"},
+      {"content/upgrades.json", paying.dump(), "content/upgrades.json: upgradePro[1].basicPrice: must not be negative"},
+      {"content/upgrades.json", cheaper.dump(), "content/upgrades.json: makingUpgradePro[0].increasePriceAmount"},
   };
   for (const Case& c : cases) {
     const fs::path assets = TempDir("assets");
