@@ -220,6 +220,7 @@ void LoadBattleContent(Context& ctx) {
     const std::string shapeName = t.kind == "player" ? "enemy_player_shape" : "enemy_melee_shape";
     const nlohmann::json* shape = lib.Find(shapeName);
     if (!shape) throw ContentError("scene/prefabs/" + shapeName + ".json", "", "missing (enemy template " + t.tag + ")");
+    lib.Check(ctx, shapeName);  // a sound shape before its copies are made from it
     const std::string art = t.kind == "player" ? t.art + "_body" : t.art;
     const Picture* pic = ctx.Get<PictureLibrary>().Find(art);
     if (!pic) throw ContentError(file, "templates[" + t.tag + "].art", "no picture named \"" + art + "\"");
