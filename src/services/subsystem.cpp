@@ -2,10 +2,11 @@
 // its content and its automation commands.
 #include "automation/automation.h"
 #include "game/subsystems.h"
+#include "services/ads_manager.h"
 
 namespace df {
 
-void ExposeServices(Registry& /*r*/) {}
+void ExposeServices(Registry& r) { AdsManager::Expose(r); }
 void LoadServices(Context& /*ctx*/) {}
 void CommandsServices(Automation& /*a*/) {}
 
