@@ -13,6 +13,8 @@ Layout:
   landscapes           five themes × three layers × two segments; every layer's
                        outline is periodic over the two segments (72 world units),
                        so the pair tiles endlessly
+  skill effects        the skills' projectiles, bursts and the effects shown on
+                       the demon (assets/art/battle/skills, names "sk_*")
   effects, drops, hud  hit effects (weapon effect names and "ca0"), death effects,
                        the merge effect, drops, counters' icons, wave bar, map
 

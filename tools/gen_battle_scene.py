@@ -2,10 +2,11 @@
 """gen_battle_scene.py — writes the battle strip's scene file and templates.
 
 Run from anywhere:  python3 tools/gen_battle_scene.py
-Writes assets/scene/battle.json, assets/scene/skills.json (the skill executor
-with its aim points and effect objects) and the battle's prefabs in
+Writes assets/scene/battle.json, assets/scene/skill_effects.json (the skill
+executor with its aim points and effect objects) and the battle's prefabs in
 assets/scene/prefabs/ (the demon bodies, the two enemy shapes, drops, effects,
-the skills' projectiles and bursts, the floating number and the five landscapes). The JSON is committed; the build never runs this script.
+the skills' projectiles and bursts, the floating number and the five
+landscapes). The JSON is committed; the build never runs this script.
 
 World layout of the strip (camera: x -3.35..3.85, y 0.8..7.2 is the upper half):
   ground line      spawn lanes at y 2.55 / 2.30 / 2.05 (lane 0 at the back)
@@ -13,6 +14,9 @@ World layout of the strip (camera: x -3.35..3.85, y 0.8..7.2 is the upper half):
   StartPosX        x 2.3: where enemies walk to first
   ReAttackPosX     x -0.4: where they fall back to after a blow
   spawn            x 4.6, just off the right edge
+  skills           missiles aim at (12, 2.6), beyond the right bound; meteors start
+                   at (-3.2, 8.4), above the top-left corner; the effects of the
+                   supporting skills are shown on the demon
   landscape        three layers under BackgroundParent; segments 36 units wide,
                    wrapped by the "Swiper" marker at x -3.8
 Physics layers: 8 enemy hit circles (not with each other), 9 landscape and Swiper.
@@ -360,8 +364,8 @@ def main():
     for p in prefabs:
         write(os.path.join(PREFABS, p["name"] + ".json"), p)
     write(os.path.join(SCENE, "battle.json"), scene())
-    write(os.path.join(SCENE, "skills.json"), skills_scene())
-    print("wrote %d prefabs, scene/battle.json and scene/skills.json" % len(prefabs))
+    write(os.path.join(SCENE, "skill_effects.json"), skills_scene())
+    print("wrote %d prefabs, scene/battle.json and scene/skill_effects.json" % len(prefabs))
 
 
 if __name__ == "__main__":
