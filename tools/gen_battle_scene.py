@@ -218,7 +218,7 @@ def skill_prefabs():
         fx("s3_0", [sr("sk_flame_burst", 12), burst(startScale=0.5, endScale=1.6, duration=0.9)]),
         # The charge keeps its scale for the skill, which grows it; it only flickers and turns.
         fx("s4", [sr("sk_charge_orb", 12), pulse(alphaFrom=0.7, alphaTo=1.0, period=0.16, spin=200)]),
-        fx("s4_0", [sr("sk_discharge", 13), burst(startScale=0.8, endScale=1.15, duration=1.0)]),
+        fx("s4_0", [sr("sk_discharge", 13), burst(startScale=0.8, endScale=1.15, duration=0.7)]),
     ]
 
 
@@ -246,9 +246,9 @@ def skills_scene():
                                                  period=0.35, fadeIn=0.15)]},
         {"name": "MoneyFountainEffect", "active": False, "pos": [x + 0.9, 2.3],
          "components": [sr("sk_fountain", 9), {"type": "CoinSpring"}], "children": coins},
-        {"name": "ItemChargingEffect", "active": False, "pos": [x, y + 1.4],
+        {"name": "ItemChargingEffect", "active": False, "pos": [x + 0.85, y + 1.15],
          "components": [sr("sk_item_charging", 9), pulse(scaleFrom=0.85, scaleTo=1.1, period=0.5, fadeIn=0.2)]},
-        {"name": "SkillCooltimeDecreaserEffect", "active": False, "pos": [x, y + 1.4],
+        {"name": "SkillCooltimeDecreaserEffect", "active": False, "pos": [x + 0.85, y + 1.15],
          "components": [sr("sk_clock", 9), pulse(scaleFrom=0.9, scaleTo=1.05, period=0.6, fadeIn=0.2)],
          "children": [hand]},
     ]
