@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
@@ -67,7 +69,7 @@ TEST(UpgradeContent, NonsenseIsRefusedNamingTheField) {
       {"no icon", [](Json& j) { j["makingUpgradePro"][0]["sprite"] = ""; }, "makingUpgradePro[0].sprite"},
       {"six lines", [](Json& j) { j["upgradePro"].erase(6); }, "upgradePro"},
   };
-  const fs::path dir = fs::path(::testing::TempDir()) / "upgrade_content";
+  const fs::path dir = fs::path(::testing::TempDir()) / ("upgrade_content_" + std::to_string(::getpid()));
   fs::create_directories(dir / "content");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
