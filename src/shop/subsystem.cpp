@@ -11,6 +11,7 @@
 #include "shop/skill_manager.h"
 #include "shop/upgrade.h"
 #include "engine/ui/ui.h"
+#include "shop/skill_visuals.h"
 
 namespace df {
 
@@ -18,6 +19,9 @@ void ExposeShop(Registry& r) {
   ShopManager::Expose(r);
   ShopManager::ExposeUpgrades(r);
   SkillManager::Expose(r);
+  EffectPulse::Expose(r);
+  EffectFlicker::Expose(r);
+  CoinSpring::Expose(r);
 }
 void LoadShop(Context& ctx) { LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir); }
 
