@@ -27,6 +27,7 @@ void OptionManager::Awake() {
   bind("InitGetGoldAdsButton", [this] { ClickInitGetGoldAdsButton(); });
   bind("InitGetGoldNormalButton", [this] { ClickInitGetGoldNormalButton(); });
   bind("DoubleSpeedButton", [this] { ClickDoubleSpeed(); });
+  BindCloudPanel();
 }
 
 // The rating request: production calls it once after the hundredth item.
