@@ -10,10 +10,10 @@
 
 namespace df {
 
-AdsManager* AdsManager::Instance(Context& ctx) { return ctx.Get<ServicesStatics>().instance; }
+AdsManager* AdsManager::Instance(Context& ctx) { return ctx.Get<AdsStatics>().instance; }
 
 void AdsManager::Awake() {
-  ServicesStatics& st = ctx().Get<ServicesStatics>();
+  AdsStatics& st = ctx().Get<AdsStatics>();
   if (!st.instance) {
     scene().DontDestroyOnLoad(&gameObject());
     st.instance = this;
@@ -23,7 +23,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
-  ServicesStatics& st = ctx().Get<ServicesStatics>();
+  AdsStatics& st = ctx().Get<AdsStatics>();
   if (st.instance == this) st.instance = nullptr;
 }
 

@@ -18,7 +18,7 @@ namespace df {
 class Registry;
 class Context;
 
-struct ServicesStatics {
+struct AdsStatics {
   class AdsManager* instance = nullptr;  // the first AdsManager of the process
 };
 
