@@ -382,6 +382,18 @@ bool KnownNodeKey(const std::string& k) {
     if (k == known) return true;
   return !k.empty() && k[0] == '_';
 }
+
+// A reference, or a list or plain struct holding one (a row of interface references):
+// set once every object exists, like a bare reference.
+bool HoldsReference(const TypeInfo* t, int depth = 0) {
+  if (!t || depth > 4) return false;
+  if (IsReference(t)) return true;
+  if (t->element) return HoldsReference(t->element, depth + 1);
+  if (t->isComponent) return false;
+  for (const auto& [name, f] : t->fields)
+    if (HoldsReference(f.type, depth + 1)) return true;
+  return false;
+}
 }  // namespace
 
 GameObject* SceneLoader::Build(const Json& node, const std::string& file, const std::string& where, GameObject* parent) {
@@ -424,7 +436,7 @@ GameObject* SceneLoader::Build(const Json& node, const std::string& file, const 
         const TypeInfo* ft = f->second.type;
         std::string kindErr;
         if (!SceneValueFits(ft, it.value(), kindErr)) throw ContentError(file, cw + "." + it.key(), kindErr);
-        const bool ref = IsReference(ft) || (ft->element && IsReference(ft->element));
+        const bool ref = HoldsReference(ft);
         (ref ? later : now)[it.key()] = it.value();
       }
       std::string err;
