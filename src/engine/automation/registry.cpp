@@ -443,7 +443,8 @@ GameObject* SceneLoader::Build(const Json& node, const std::string& file, const 
       SetContext sc{&scene_};
       const Node target{t->fromComponent(comp), t};
       if (!registry_.Apply(target, now, sc, err)) throw ContentError(file, cw, err);
-      if (t->check && !t->check(target.ptr, err)) throw ContentError(file, cw, err);
+      // The type's own check once every field is set: now, or with the references.
+      if (later.empty() && t->check && !t->check(target.ptr, err)) throw ContentError(file, cw, err);
       if (!later.empty()) deferred_.push_back({target, later, file, cw, o->handle()});
     }
   }
@@ -492,6 +493,7 @@ void SceneLoader::ResolveReferences() {
     if (!d.owner.Get()) continue;  // its object went meanwhile
     std::string err;
     if (!registry_.Apply(d.node, d.fields, sc, err)) throw ContentError(d.file, d.where, err);
+    if (d.node.type->check && !d.node.type->check(d.node.ptr, err)) throw ContentError(d.file, d.where, err);
   }
 }
 
