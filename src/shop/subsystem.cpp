@@ -7,12 +7,16 @@
 #include "shop/shop_content.h"
 #include "shop/shop_manager.h"
 #include "shop/skill_manager.h"
+#include "shop/skill_visuals.h"
 
 namespace df {
 
 void ExposeShop(Registry& r) {
   ShopManager::Expose(r);
   SkillManager::Expose(r);
+  EffectPulse::Expose(r);
+  EffectFlicker::Expose(r);
+  CoinSpring::Expose(r);
 }
 void LoadShop(Context& ctx) { LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir); }
 

@@ -59,9 +59,15 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 }
 
 GameObject::~GameObject() {
-  // Children first, so that every component sees its parent while it goes.
-  children_.clear();
+  // Every hook of the subtree runs while all of it still exists: a component
+  // reaches into its children when disabled or destroyed (an enemy stops its
+  // body's tweens), and a child into its parent. OnDisable goes parents first
+  // (already done when Destroy() came first), then this object's OnDestroy,
+  // then the children's; memory goes last.
+  destroyed_ = true;
+  RefreshActive(false);
   for (auto& c : components_) scene_->RemoveComponent(c.get());
+  children_.clear();
   components_.clear();
   scene_->Unregister(handle_);
 }
@@ -216,7 +222,11 @@ Scene::Scene(Context& ctx)
 
 Scene::~Scene() {
   building_ = 1 << 20;  // no Awake while tearing down
-  for (auto& r : roots_) r->destroyed_ = true;
+  // Every OnDisable before anything is freed; by index, a hook may add a root.
+  for (size_t i = 0; i < roots_.size(); ++i) {
+    roots_[i]->destroyed_ = true;
+    roots_[i]->RefreshActive(false);
+  }
   roots_.clear();
   routines_.reset();
 }
