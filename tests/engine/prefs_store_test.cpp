@@ -643,16 +643,25 @@ int GenerationOf(const PrefsStore& s) {
 
 TEST_F(PrefsStoreTest, KilledMidSaveLeavesOneWholeSave) {
   std::mt19937 rng(20261223);
-  std::uniform_int_distribution<int> delayUs(500, 40'000);
+  std::uniform_int_distribution<int> delayUs(0, 30'000);
   int last = 0, advanced = 0;
   for (int round = 0; round < 30; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       PrefsStore s;
       s.Open(dir_);
+      // Says so once the store is open, so that a slow start on a busy machine
+      // does not take the kill before any save.
+      (void)!::write(ready[1], "r", 1);
       for (int gen = GenerationOf(s) + 1;; ++gen) SaveGeneration(s, gen);
     }
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
