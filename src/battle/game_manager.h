@@ -121,6 +121,7 @@ class GameManager : public NamedComponent<GameManager> {
   Image* mapIconImage = nullptr;
   std::vector<RectTransform*> mapIconDest;   // marker place per theme
   bool needToThemeChange = false;            // the restart must rebuild the landscape
+  Money standardRewardGold;                  // reward base of the current stage
 
   // ---- owned by later parts (story, offline reward, chest) ----------------------------------
   GameObject* finalBackground = nullptr;     // backdrop of the final battle

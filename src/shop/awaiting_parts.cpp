@@ -12,7 +12,6 @@ void ShopManager::FixCoolTimeUpgradeData() {}
 void ShopManager::SetMakingUpgradeProperty() {}
 void ShopManager::SetUpgradeProperty() {}
 void ShopManager::SetSkillUpgradeProperty() {}
-void ShopManager::SetInappListText() {}
 void ShopManager::CheckPurchaseNewSkillAvailable() {}
 void ShopManager::SetAvailableSkillList() {}
 void ShopManager::InitSkilCoolTimeDecreaser() {}

@@ -1,9 +1,17 @@
 // subsystem.cpp — how the shop folder joins the game: its registrations,
-// its content (the upgrade lines) and its automation commands (side).
+// its content (the upgrade lines, the offer rows) and its automation commands
+// (side, offers, installed-apps).
 #include "board/board_commands.h"
+#include <filesystem>
+
+#include "core/data_manager.h"
 #include "engine/context.h"
+#include "engine/platform/host_platform.h"
+#include "engine/ui/ui.h"
 #include "automation/automation.h"
 #include "game/subsystems.h"
+#include "shop/inapp.h"
+#include "shop/inhouse_manager.h"
 #include "shop/shop_content.h"
 #include "shop/shop_manager.h"
 #include "shop/skill_manager.h"
@@ -13,8 +21,12 @@ namespace df {
 void ExposeShop(Registry& r) {
   ShopManager::Expose(r);
   SkillManager::Expose(r);
+  InhouseManager::Expose(r);
 }
-void LoadShop(Context& ctx) { LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir); }
+void LoadShop(Context& ctx) {
+  LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir);
+  LoadInappContent(ctx.Get<InappContent>(), ctx.assetsDir);
+}
 
 void CommandsShop(Automation& a) {
   a.Add("side", "side making|upgrade", [](GameHost& h, const CommandArgs& x) {
@@ -30,6 +42,46 @@ void CommandsShop(Automation& a) {
     out.update(BoardSummary(h));
     out["side"] = shop.itemCategory < 0 ? "upgrade" : "making";
     return out;
+  });
+  a.Add("offers", "offers", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 0, "offers");
+    ShopManager& shop = ShopOf(h);
+    auto textOf = [](const Text* t) { return t ? t->text : std::string(); };
+    Json rows = Json::array();
+    for (size_t i = 0; i < shop.inappList.size(); ++i) {
+      const ShopManager::InappList& l = shop.inappList[i];
+      if (!l.purchaseButtonGB) continue;
+      const Button* b = l.purchaseButtonGB->GetComponent<Button>();
+      rows.push_back(Json{{"row", i},
+                          {"title", textOf(l.inappTitleText)},
+                          {"explanation", textOf(l.inappExplanationText)},
+                          {"price", textOf(l.inappPriceText)},
+                          // available: the offer still stands (its row and button are on), whether or
+                          // not the list is the panel shown right now
+                          {"button", Json{{"available", l.purchaseButtonGB->activeSelf() &&
+                                                            (!l.purchaseButtonGB->parent() ||
+                                                             l.purchaseButtonGB->parent()->activeSelf())},
+                                          {"shown", l.purchaseButtonGB->activeInHierarchy()},
+                                          {"interactable", b && b->interactable}}}});
+    }
+    const DataManager* dm = DataManager::Instance(h.game().ctx());
+    Json paid = Json::array();
+    if (dm)
+      for (bool p : dm->inhouseInstalled) paid.push_back(p);
+    Json opened = Json::array();
+    if (auto* xdg = dynamic_cast<XdgHostPlatform*>(&HostOf(h.game().ctx())))
+      for (const std::string& u : xdg->opened) opened.push_back(u);
+    return Json{{"rows", rows}, {"inhouseInstalled", paid}, {"opened", opened},
+                {"gems", dm ? dm->currentGem : 0}, {"gold", dm ? dm->currentGold.ToString("0.###") : ""}};
+  });
+  a.Add("installed-apps", "installed-apps DIR", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(1, 1, "installed-apps DIR");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(x[0], ec)) throw CommandError("no such folder: " + x[0]);
+    auto* xdg = dynamic_cast<XdgHostPlatform*>(&HostOf(h.game().ctx()));
+    if (!xdg) throw CommandError("the installed query is not the desktop one");
+    xdg->applicationDirs = {x[0]};
+    return Json{{"dirs", xdg->applicationDirs}};
   });
 }
 

@@ -1,6 +1,5 @@
 // option_manager.cpp — the option manager's creation (its references by
-// scene-object name), the review request's call-in (its panel comes with
-// later work) and its description for automation and scene data.
+// scene-object name) and its description for automation and scene data.
 #include "ui/option_manager.h"
 
 #include "battle/game_manager.h"
@@ -21,10 +20,8 @@ void OptionManager::Awake() {
   };
   bind("AutoMergeReloadYesButton", [this] { ClickAutoMergeReloadYesButton(); });
   bind("AutoMergeReloadNoButton", [this] { ClickAutoMergeReloadNoButton(); });
+  BindShellButtons();
 }
-
-// The rating request: production calls it once after the hundredth item.
-void OptionManager::OpenReviewPanel() {}
 
 void OptionManager::Expose(Registry& r) {
   r.Component<OptionManager>("OptionManager")
@@ -48,6 +45,7 @@ void OptionManager::Expose(Registry& r) {
       .Op("ClickAutoMergeReloadYesButton", &OptionManager::ClickAutoMergeReloadYesButton)
       .Op("ClickAutoMergeReloadNoButton", &OptionManager::ClickAutoMergeReloadNoButton)
       .Op("OpenReviewPanel", &OptionManager::OpenReviewPanel);
+  ExposeShell(r);
 }
 
 }  // namespace df
