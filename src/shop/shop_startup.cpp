@@ -51,6 +51,8 @@ void ShopManager::Awake() {
     for (Upgrade& u : content.makingUpgrades) makingUpgradePro.push_back(&u);
   if (upgradePro.empty())
     for (Upgrade& u : content.characterUpgrades) upgradePro.push_back(&u);
+  if (skillUpgradePro.empty())
+    for (Skill& sk : content.skills) skillUpgradePro.push_back(&sk);
   Scene& sc = scene();
   Bind(sc, "MakingButton", [this] { ChangePanel(true); });
   Bind(sc, "UpgradeButton", [this] { ChangePanel(false); });
@@ -150,6 +152,7 @@ void ShopManager::ChangePanel(bool makingPanel) {
 
 void ShopManager::Expose(Registry& r) {
   Upgrade::Expose(r);
+  Skill::Expose(r);
   r.Component<ShopManager>("ShopManager")
       // statics
       .FieldFn("autoMerging", [](ShopManager& s) -> bool& { return s.ctx().Get<ShopStatics>().autoMerging; })
@@ -173,6 +176,7 @@ void ShopManager::Expose(Registry& r) {
       .Field("basicAutoMergeTime", &ShopManager::basicAutoMergeTime)
       .Field("makingUpgradePro", &ShopManager::makingUpgradePro)
       .Field("upgradePro", &ShopManager::upgradePro)
+      .Field("skillUpgradePro", &ShopManager::skillUpgradePro)
       .Field("itemTemplate", &ShopManager::itemTemplate)
       .Field("itemSpawnPos", &ShopManager::itemSpawnPos)
       .Field("makingPanels", &ShopManager::makingPanels)
