@@ -1,9 +1,9 @@
 // subsystem.cpp — how the shop folder joins the game: its registrations,
 // its content (the upgrade lines, the offer rows) and its automation commands
 // (side, offers, installed-apps).
-#include "board/board_commands.h"
 #include <filesystem>
 
+#include "board/board_commands.h"
 #include "core/data_manager.h"
 #include "engine/context.h"
 #include "engine/platform/host_platform.h"
@@ -15,12 +15,16 @@
 #include "shop/shop_content.h"
 #include "shop/shop_manager.h"
 #include "shop/skill_manager.h"
+#include "shop/skill_visuals.h"
 
 namespace df {
 
 void ExposeShop(Registry& r) {
   ShopManager::Expose(r);
   SkillManager::Expose(r);
+  EffectPulse::Expose(r);
+  EffectFlicker::Expose(r);
+  CoinSpring::Expose(r);
   InhouseManager::Expose(r);
 }
 void LoadShop(Context& ctx) {
