@@ -4,7 +4,8 @@
 //   demon-forge --headless [--script FILE] [...]                      automation
 //
 // Bad content stops the program with one line and exit code 2 before any save
-// is touched; a bad command line gets a usage line and exit code 2.
+// is touched; a bad command line gets a usage line and exit code 2. A second
+// game on a data directory already in use says so and ends with exit code 3.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "engine/content_error.h"
+#include "engine/store/data_dir_lock.h"
 #include "engine/store/prefs_store.h"
 #include "automation/automation.h"
 #include "app/window_loop.h"
@@ -97,11 +99,16 @@ int main(int argc, char** argv) {
   options.headless = headless;
   if (headless && !seedGiven) options.seed = 1;  // reproducible runs
   try {
-    std::string why;
-    options.dataDir = df::PrefsStore::DefaultDataDir(options.dataDir, &why);
+    std::string why, wanted;
+    df::DataDirLock lock;
+    options.dataDir = df::PrefsStore::DefaultDataDir(options.dataDir, &why, &wanted);
     if (options.dataDir.empty()) {
-      std::fprintf(stderr, "error: no data directory: %s\n", why.c_str());
-      return 2;
+      // The game still plays, without saving: the store fails to open there,
+      // says so in the log and tells the player on screen.
+      options.dataDir = wanted;
+    } else if (lock.Acquire(options.dataDir, &why) == df::DataDirLock::Result::Busy) {
+      std::fprintf(stderr, "demon-forge is already running with the save in %s\n", options.dataDir.c_str());
+      return 3;
     }
     if (headless) return RunHeadless(std::move(options), script);
     return df::RunWindow(std::move(options), script);

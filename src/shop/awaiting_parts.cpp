@@ -7,10 +7,8 @@
 
 namespace df {
 
-// Start order, steps 1–8 and 16–17.
+// Start order, steps 1 and 4–8 and 16–17.
 void ShopManager::FixCoolTimeUpgradeData() {}
-void ShopManager::SetMakingUpgradeProperty() {}
-void ShopManager::SetUpgradeProperty() {}
 void ShopManager::SetSkillUpgradeProperty() {}
 void ShopManager::CheckPurchaseNewSkillAvailable() {}
 void ShopManager::SetAvailableSkillList() {}

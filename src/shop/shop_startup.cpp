@@ -66,6 +66,7 @@ void ShopManager::Awake() {
   Bind(sc, "UpgradeCategory2", [this] { ChangeUpgradeCategory(2); });
   Bind(sc, "UpgradeCategory3", [this] { ChangeUpgradeCategory(3); });
   FindOfferRows();
+  BindUpgradePurchaseButtons();
   // A new shop has no pull running: a lock left by a shop that went away mid-pull must not hold.
   AutoMerging(ctx()) = false;
 }
