@@ -41,10 +41,12 @@ def slider(name, y, sprite_icon):
 
 
 # ---- option panel ------------------------------------------------------------------------------
-MENU_ICONS = ["opt_icon_trophy", "opt_icon_ranking", "opt_icon_book", "opt_icon_cloud", "opt_icon_exit"]
+# The rank and cloud-save entries open the game services' screens (assets/scene/cloud.json).
+MENU = [("AchievementButton", "opt_icon_trophy"), ("RankButton", "opt_icon_ranking"), ("BookButton", "opt_icon_book"),
+        ("CloudSaveButton", "opt_icon_cloud"), ("ExitButton", "opt_icon_exit")]
 menu = []
-for i, ic in enumerate(MENU_ICONS):
-    menu.append(button("OptionMenu%d" % i, (0, 110 - 96 * i), (440, 82), GOLD if i == 4 else WHITE, "ui_tab", [
+for i, (name, ic) in enumerate(MENU):
+    menu.append(button(name, (0, 110 - 96 * i), (440, 82), GOLD if i == 4 else WHITE, "ui_tab", [
         icon("Icon", ic, (-170, 0), 56),
         label("Label", "", (30, 0), (320, 70), 36, DARK_TEXT),
     ], anchor=(0.5, 0.5)))

@@ -49,6 +49,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   Context& c = *ctx_;
   c.headless = options_.headless;
   c.dataDir = options_.dataDir;
+  c.cloudDir = options_.cloudDir;
   c.assetsDir = options_.assetsDir.empty() ? FindAssetsDir() : options_.assetsDir;
   c.language = options_.language;
   c.random.Seed(options_.seed ? options_.seed

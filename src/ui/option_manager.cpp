@@ -20,6 +20,7 @@ void OptionManager::Awake() {
   };
   bind("AutoMergeReloadYesButton", [this] { ClickAutoMergeReloadYesButton(); });
   bind("AutoMergeReloadNoButton", [this] { ClickAutoMergeReloadNoButton(); });
+  BindCloudPanel();
   BindShellButtons();
 }
 

@@ -62,12 +62,26 @@ class OptionManager : public NamedComponent<OptionManager> {
   void ClickAutoMergeReloadYesButton();
   void ClickAutoMergeReloadNoButton();
 
+  // ---- cloud panel and leaderboard (ui/cloud_panel.cpp) ------------------
+  GameObject* cloudSavePanel = nullptr;
+  Text* cloudTitleText = nullptr;
+  Text* cloudContentText = nullptr;
+  std::vector<Text*> cloudButtonText;  // [0] save, [1] load
+  GameObject* CloudSaveButton = nullptr;  // the option panel's entry to the cloud panel
+
+  void ClickRankButton();
+  void ClickCloudSaveButton();
+  void ExitCloudSavePanel();
+  void SaveDataToCloud();
+  void LoadDataFromCloud();
+  void SetCloudText();
+  static void ExposeCloudPanel(Registry& r);
+
   // ---- option panel, volume, back key (ui/option_panel.cpp) ----------------
   GameObject* optionPanel = nullptr;
   std::vector<Text*> optionMenuTexts;   // [0] achievements, [1] ranking, [2] book, [3] cloud save, [4] exit
   Slider* bgmSlider = nullptr;          // music volume, 0..1
   Slider* sfxSlider = nullptr;          // effect volume, 0..1
-  GameObject* CloudSaveButton = nullptr;  // the cloud-save entry of the option panel
 
   void SetOptionText();
   void SetSliderPos();
@@ -117,6 +131,7 @@ class OptionManager : public NamedComponent<OptionManager> {
   static void Expose(Registry& r);
 
  private:
+  void BindCloudPanel();  // the cloud panel's and the rank entry's buttons
   Tween typing_;   // the running typing of a lasting message
   Tween fading_;   // the running fade of a passing message
   void BindShellButtons();   // the option panel's, the book's and the review's buttons

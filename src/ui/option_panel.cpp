@@ -127,6 +127,7 @@ void OptionManager::BackKey() {
   GameObject* info = shopManager ? shopManager->itemInfoPanel : nullptr;
   if (Shown(info)) return shopManager->CloseItemInfoPanel();
   if (Shown(autoMergeReloadPanel)) return ClickAutoMergeReloadNoButton();
+  if (Shown(cloudSavePanel)) return ExitCloudSavePanel();
   if (Shown(reviewPanel)) return NoReview();
   if (Shown(achievementPanel)) return CloseAchievementPanel();
   if (Shown(bookPanel)) return CloseBookPanel();
@@ -174,7 +175,6 @@ void OptionManager::BindShellButtons() {
     if (!field) field = s.FindAny(name);
   };
   object(optionPanel, "OptionPanel");
-  object(CloudSaveButton, "OptionMenu3");
   object(achievementPanel, "AchievementPanel");
   object(bookPanel, "BookPanel");
   object(reviewPanel, "ReviewPanel");
@@ -184,7 +184,9 @@ void OptionManager::BindShellButtons() {
   if (!reviewTitleText) reviewTitleText = ComponentNamed<Text>(s, "ReviewTitleText");
   if (!reviewExplanationText) reviewExplanationText = ComponentNamed<Text>(s, "ReviewExplanationText");
   if (optionMenuTexts.empty())
-    for (int i = 0; i < 5; ++i) optionMenuTexts.push_back(ComponentNamed<Text>(s, "OptionMenu" + std::to_string(i) + "/Label"));
+    for (const char* n : {"AchievementButton/Label", "RankButton/Label", "BookButton/Label", "CloudSaveButton/Label",
+                          "ExitButton/Label"})
+      optionMenuTexts.push_back(ComponentNamed<Text>(s, n));
   if (reviewButtonText.empty())
     for (const char* n : {"ReviewYesButton/Label", "ReviewNoButton/Label"}) reviewButtonText.push_back(ComponentNamed<Text>(s, n));
   if (bookCategoryButtonImages.empty())
@@ -199,18 +201,12 @@ void OptionManager::BindShellButtons() {
   auto bind = [&s](const std::string& name, std::function<void()> fn) {
     if (auto* b = ComponentNamed<Button>(s, name)) b->onClick.push_back(std::move(fn));
   };
-  // Ranking and cloud save arrive with the game services; until then a press says so.
-  auto notYet = [this] {
-    if (SoundManager* snd = SoundManager::Instance(ctx())) snd->ClickSound();
-    ShowInstruction(SaveAndLoad::LanguageNum(ctx()) == 1 ? "준비 중입니다" : "敬请期待", true);
-  };
+  // The rank and cloud-save entries are bound with the cloud panel.
   bind("OptionButton", [this] { OpenOptionPanel(); });
   bind("OptionCloseButton", [this] { CloseOptionPanel(); });
-  bind("OptionMenu0", [this] { OpenAchievementPanel(); });
-  bind("OptionMenu1", notYet);
-  bind("OptionMenu2", [this] { OpenBookPanel(); });
-  bind("OptionMenu3", notYet);
-  bind("OptionMenu4", [this] { ExitGame(); });
+  bind("AchievementButton", [this] { OpenAchievementPanel(); });
+  bind("BookButton", [this] { OpenBookPanel(); });
+  bind("ExitButton", [this] { ExitGame(); });
   bind("AchievementCloseButton", [this] { CloseAchievementPanel(); });
   bind("BookCloseButton", [this] { CloseBookPanel(); });
   for (int i = 0; i < 3; ++i) bind("BookTab" + std::to_string(i), [this, i] { ChangeBookCategory(i); });
@@ -228,7 +224,6 @@ void OptionManager::ExposeShell(Registry& r) {
       .Field("optionMenuTexts", &OptionManager::optionMenuTexts)
       .Field("bgmSlider", &OptionManager::bgmSlider)
       .Field("sfxSlider", &OptionManager::sfxSlider)
-      .Field("CloudSaveButton", &OptionManager::CloudSaveButton)
       .Field("achievementTitleText", &OptionManager::achievementTitleText)
       .Field("achievementPanel", &OptionManager::achievementPanel)
       .Field("bookPanel", &OptionManager::bookPanel)

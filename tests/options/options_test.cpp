@@ -43,7 +43,7 @@ TEST_F(Options, BackKeyOpensClosesAndStaysOutOfTheWay) {
   EXPECT_EQ(Sounds(), std::vector<std::string>{"ClickSound"});
   // The book opens over the option panel and takes no pause of its own: the
   // back key closes the book first, then the option panel, which gives the time back.
-  EXPECT_TRUE(Ok("press OptionMenu2")["pressed"]);
+  EXPECT_TRUE(Ok("press BookButton")["pressed"]);
   EXPECT_TRUE(Ok("book")["open"]);
   s = Ok("key esc");
   EXPECT_FALSE(s["bookPanel"]);
@@ -125,7 +125,7 @@ TEST_F(Options, BookShowsLevelsReachedAndOpensThem) {
   Ok("set DataManager.currentEquippedItemNumber [3,0,35]");
   Ok("frames 1");
   Ok("press OptionButton");
-  Ok("press OptionMenu2");
+  Ok("press BookButton");
   Json book = Ok("book");
   ASSERT_EQ(book["cells"].size(), 32u);
   EXPECT_EQ(book["category"], 0);
