@@ -51,7 +51,9 @@ float Volume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f;
 
 void OptionManager::Start() {
   SetOptionText();
+  SetCloudText();
   SetSliderPos();
+  StartDoubleTimerCoolTimeDecreaser();
   SetOptionButtonsForPlatform();
 }
 
@@ -132,8 +134,9 @@ void OptionManager::BackKey() {
   if (Shown(achievementPanel)) return CloseAchievementPanel();
   if (Shown(bookPanel)) return CloseBookPanel();
   if (Shown(optionPanel)) return CloseOptionPanel();
-  // Something else pauses the game (a panel of another part), or the
-  // tutorial still leads the player: the key does nothing then.
+  // A reward waits on its own panel's claims, something else pauses the
+  // game, or the tutorial still leads the player: the key does nothing then.
+  if (Shown(adChestPanel) || Shown(initGetGoldPanel)) return;
   const DataManager* dm = DataManager::Instance(ctx());
   if (ctx().time.timeScale != 0.f && dm && dm->tutorialOrder > 10) OpenOptionPanel();
 }
