@@ -99,7 +99,8 @@ review_panel = dim("ReviewPanel", [
     ]),
 ])
 
-option_button = button("OptionButton", (668, 1128), (80, 80), WHITE, "opt_gear_button", [])
+# Under the double-speed switch (assets/scene/rewards.json, 655 x 1160).
+option_button = button("OptionButton", (655, 1066), (80, 80), WHITE, "opt_gear_button", [])
 
 option_canvas = node("OptionCanvas", [{"type": "Canvas", "sortingOrder": 15}, full_rt()],
                      [option_button, option_panel, book_panel, achievement_panel, review_panel])
