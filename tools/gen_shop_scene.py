@@ -7,6 +7,8 @@ positions. Run again after changing it and commit the JSON it writes."""
 import json
 import os
 
+import gen_skill_scene
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 WHITE = "#ffffff"
 
@@ -92,7 +94,8 @@ for i, icon in enumerate(["ui_icon_making", "ui_icon_character", "ui_icon_skill"
 upgrade_buttons = node("UpgradePanelButtons", [full_rt()], up_tabs, active=False)
 
 normal_panels = []
-for i, name in enumerate(["MakingUpgradePanel", "CharacterUpgradePanel", "SkillPanel"]):
+# The skill panel (normalPanels[2]) is built by tools/gen_skill_scene.py.
+for i, name in enumerate(["MakingUpgradePanel", "CharacterUpgradePanel"]):
     normal_panels.append(node(name, [rt((360, 345), (700, 470)), image("#1a1222f0", "ui_panel")], active=False))
 
 making_button = button("MakingButton", (360, 78), (156, 156), WHITE, "ui_round_button", [
@@ -173,6 +176,7 @@ shop_manager = node("ShopManager", [{
     "bottomMakingButtonImage": "MakingButton",
     "bottomUpgradeButtonImage": "UpgradeButton",
 }])
+shop_manager["components"][0].update(gen_skill_scene.SHOP_MANAGER_FIELDS)
 
 # ---- interface shell: sound, option manager, instruction line, recharge offer ------------------
 offer = node("AutoMergeReloadPanel", [full_rt(), image("#000000a0")], [

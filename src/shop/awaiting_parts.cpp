@@ -7,17 +7,10 @@
 
 namespace df {
 
-// Start order, steps 1–8 and 16–17.
-void ShopManager::FixCoolTimeUpgradeData() {}
+// Start order, steps 2, 3 and 5.
 void ShopManager::SetMakingUpgradeProperty() {}
 void ShopManager::SetUpgradeProperty() {}
-void ShopManager::SetSkillUpgradeProperty() {}
 void ShopManager::SetInappListText() {}
-void ShopManager::CheckPurchaseNewSkillAvailable() {}
-void ShopManager::SetAvailableSkillList() {}
-void ShopManager::InitSkilCoolTimeDecreaser() {}
-void ShopManager::CalculateSkillAvailablePoint() {}
-void ShopManager::SetCoolTimeUpgradedSkillSlots() {}
 
 // The tutorial's steps that the board and the shop end or start.
 void ShopManager::TutorialProduceEnd() {}
@@ -29,5 +22,8 @@ void ShopManager::TutorialDemonLevelUpStart() {}
 void ShopManager::TutorialHideFinger() {}
 void ShopManager::TutorialUpgradeDemonStart() {}
 void ShopManager::TutorialEnd() {}
+void ShopManager::TutorialSkillEquipStart() {}
+void ShopManager::TutorialMakingUpgradeStart() {}
+void ShopManager::TutorialSkillUseEnd() {}
 
 }  // namespace df
