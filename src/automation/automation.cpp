@@ -97,7 +97,40 @@ std::vector<std::string> Automation::Split(const std::string& text) {
   return out;
 }
 
+namespace {
+// The deepest nesting of arrays and objects in a JSON text, brackets inside
+// strings not counted. Malformed text may give any figure; it reads as a text.
+int NestingDepth(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+}  // namespace
+
+int CheckedFrames(double frames, const std::string& what) {
+  if (!(frames >= 0)) throw CommandError(what + " must not be negative");
+  if (frames > static_cast<double>(kMaxFramesPerCommand))
+    throw CommandError(what + " is at most " + std::to_string(kMaxFramesPerCommand) +
+                       " frames a command (about 4.6 hours of play); split longer runs");
+  return static_cast<int>(frames);
+}
+
 Json ArgumentValue(const std::string& text) {
+  if (NestingDepth(text) > kMaxValueDepth)
+    throw CommandError("value nested more than " + std::to_string(kMaxValueDepth) + " deep");
   try {
     return Json::parse(text);
   } catch (...) {

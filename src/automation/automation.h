@@ -81,7 +81,15 @@ class Automation {
 Json PressButton(GameHost& host, const std::string& name);
 // Runs frames of 1/60 s; the common step of many commands.
 void RunFrames(Game& game, int frames);
-// Parses a command's argument text as a JSON value, or takes it as a plain text.
+// What one command may run: a million frames, about 4.6 hours of play. A
+// longer run is several commands, so no line can keep the caller waiting for
+// hours. CheckedFrames throws CommandError naming `what` past that bound.
+inline constexpr long kMaxFramesPerCommand = 1'000'000;
+int CheckedFrames(double frames, const std::string& what);
+// Parses a command's argument text as a JSON value, or takes it as a plain
+// text. A value nested deeper than kMaxValueDepth is an error answer: reading
+// and printing such a value would run out of stack.
+inline constexpr int kMaxValueDepth = 64;
 Json ArgumentValue(const std::string& text);
 
 }  // namespace df

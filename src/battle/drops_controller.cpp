@@ -4,6 +4,7 @@
 #include "battle/drops_controller.h"
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
+#include "core/saturating.h"
 #include "engine/context.h"
 #include "engine/ui/events.h"
 #include "engine/scene/physics.h"
@@ -100,7 +101,7 @@ void DropsController::GetCoin() {
 void DropsController::GetGem() {
   battle_sound::GetGem(scene());
   if (gemImage) gemImage->SetTrigger("Earn");
-  if (DataManager* dm = DataManager::Instance(ctx())) dm->currentGem += rewardGemAmount;
+  if (DataManager* dm = DataManager::Instance(ctx())) AddSaturating(dm->currentGem, rewardGemAmount);
   if (gameManager) gameManager->ResetText();
   gameObject().SetActive(false);
 }

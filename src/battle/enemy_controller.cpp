@@ -11,6 +11,7 @@
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "core/item_info_manager.h"
+#include "core/saturating.h"
 #include "engine/context.h"
 #include "engine/ui/events.h"
 #include "engine/scene/physics.h"
@@ -225,7 +226,7 @@ void EnemyController::Die() {
       gm->particleObjectPooler->DisableParticleSystem(fx, 1.f);
   StopActionTweens();
   if (enemySpawner) enemySpawner->ReduceEnemyCount();
-  if (dm) dm->currentKillMonsterCount += 1;
+  if (dm) AddSaturating(dm->currentKillMonsterCount, 1);
   gameObject().SetActive(false);
 }
 

@@ -4,6 +4,7 @@
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "core/item_info_manager.h"
+#include "core/saturating.h"
 #include "engine/context.h"
 #include "engine/ui/ui.h"
 
@@ -35,7 +36,7 @@ void GameManager::ResetText() {
     if (goldText) goldText->text = dm->currentGold.ToString("0.###");
     if (gemText) gemText->text = FormatNumber(dm->currentGem, "0");
     // The stage label reads the same in both text sets.
-    if (stageText) stageText->text = "关卡" + FormatNumber(dm->currentStage + 1, "0");
+    if (stageText) stageText->text = "关卡" + FormatNumber(SaturatingAdd(dm->currentStage, 1), "0");
   }
   if (currentDamageText) currentDamageText->text = finalDamage.ToString("0.##");
   if (currentRegenerationText) currentRegenerationText->text = finalRegeneration.ToString("0.##");

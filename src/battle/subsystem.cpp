@@ -125,7 +125,7 @@ void CommandsBattle(Automation& a) {
     if (numbered != (x.size() == 3)) throw CommandError("usage: battle-until stage N|wave N|dead|alive SECONDS");
     const int n = numbered ? x.Int(1) : 0;
     const float seconds = x.Float(x.size() - 1);
-    if (!(seconds >= 0) || seconds > 1e6f) throw CommandError("seconds out of range");
+    CheckedFrames(std::round(seconds * 60.0), "battle-until");
     Scene& s = h.game().scene();
     GameManager* gm = GameManager::Find(s);
     EnemySpawner* sp = s.FindComponent<EnemySpawner>();

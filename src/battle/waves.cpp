@@ -10,6 +10,7 @@
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "core/object_pooler.h"
+#include "core/saturating.h"
 #include "engine/context.h"
 #include "engine/scene/render_components.h"
 #include "engine/scene/tween.h"
@@ -90,7 +91,7 @@ Routine EnemySpawner::SpawnOneWaveEnemy() {
   }
   Random& rnd = ctx().random;
   const int stage = Stage(ctx());
-  if ((stage + 1) % 50 == 0 && lastWave) {
+  if (SaturatingAdd(stage, 1) % 50 == 0 && lastWave) {
     co_await WaitSeconds{0.7f};
     Place((stage / 50) % 2 == 1 ? "efb1" : "efb0", 0);
     // Place() set the lane as the drawing order; the final boss stands on lane 0 anyway.

@@ -10,6 +10,7 @@
 #include "board/items.h"
 #include "core/data_manager.h"
 #include "core/item_info_manager.h"
+#include "core/saturating.h"
 #include "engine/context.h"
 #include "engine/scene/prefabs.h"
 #include "engine/ui/ui.h"
@@ -159,7 +160,7 @@ void ShopManager::ProduceItem(int categoryNumber) {
     return;
   }
 
-  dm->totalMakingItemCount += 1;
+  AddSaturating(dm->totalMakingItemCount, 1);
   dm->currentMakableNumber -= 1;
   SetCurrentMakableItemNumberText();
   dm->currentBeMadeItemNumber[static_cast<size_t>(categoryNumber)] += 1;

@@ -140,7 +140,7 @@ Json Drag(GameHost& h, const CommandArgs& a) {
   EventSystem& ev = s.events();
   const Vec2 from = ev.WorldToScreen({a.Float(0), a.Float(1)});
   const Vec2 to = ev.WorldToScreen({a.Float(2), a.Float(3)});
-  const int steps = a.size() > 4 ? std::max(1, a.Int(4)) : 8;
+  const int steps = a.size() > 4 ? std::max(1, CheckedFrames(a.Int(4), "a drag's step count")) : 8;
   ev.PointerDown(from);
   RunFrames(h.game(), 1);
   for (int i = 1; i <= steps; ++i) {
@@ -196,16 +196,12 @@ Json PressButton(GameHost& h, const std::string& name) {
 void CommandsCore(Automation& a) {
   a.Add("frames", "frames N", [](GameHost& h, const CommandArgs& x) {
     x.Expect(1, 1, "frames N");
-    const int n = x.Int(0);
-    if (n < 0) throw CommandError("frames must not be negative");
-    RunFrames(h.game(), n);
+    RunFrames(h.game(), CheckedFrames(x.Int(0), "frames"));
     return Json{{"frame", h.game().ctx().time.frameCount}};
   });
   a.Add("wait", "wait SECONDS", [](GameHost& h, const CommandArgs& x) {
     x.Expect(1, 1, "wait SECONDS");
-    const float s = x.Float(0);
-    if (!(s >= 0) || s > 1e7f) throw CommandError("seconds out of range");
-    RunFrames(h.game(), static_cast<int>(std::lround(s * 60.0)));
+    RunFrames(h.game(), CheckedFrames(std::round(x.Float(0) * 60.0), "wait"));
     return Json{{"frame", h.game().ctx().time.frameCount}};
   });
   a.Add("get", "get PATH", Get);

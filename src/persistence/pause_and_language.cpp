@@ -1,15 +1,22 @@
 // pause_and_language.cpp — the shared pause counter and the text language.
 //
 // The language is chosen once per process: --lang when given (tests), else
-// the first of LC_ALL, LC_MESSAGES and LANG that is set; "ko…" is Korean.
+// the first of LC_ALL, LC_MESSAGES and LANG that is set; a locale whose
+// language code is "ko" is Korean.
 #include <cstdlib>
 #include <string>
 
 #include "engine/context.h"
+#include "persistence/locale_language.h"
 #include "persistence/save_and_load.h"
 #include "ui/ui_statics.h"
 
 namespace df {
+
+bool LocaleIsKorean(std::string_view locale) {
+  const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+  return code.size() == 2 && (code[0] == 'k' || code[0] == 'K') && (code[1] == 'o' || code[1] == 'O');
+}
 
 int SaveAndLoad::LanguageNum(Context& ctx) {
   PersistenceStatics& s = ctx.Get<PersistenceStatics>();
@@ -51,7 +58,7 @@ void SaveAndLoad::SetLanguage() {
       }
     }
   }
-  s.languageNum = lang.rfind("ko", 0) == 0 ? 1 : 0;
+  s.languageNum = LocaleIsKorean(lang) ? 1 : 0;
 }
 
 }  // namespace df

@@ -29,6 +29,7 @@ void SaveAndLoad::Awake() {
 void SaveAndLoad::Start() {
   if (Instance(ctx()) != this) return;
   StartCoroutine(CalculatePlayTime());
+  TellStoreTrouble();
   // Phones report a return from the background as the game starts, and the
   // handler ignores that first one; a desktop window reports none, so it is
   // played here, or the player's first real return would be the ignored one.

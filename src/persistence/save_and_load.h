@@ -22,6 +22,10 @@ namespace df {
 
 class Registry;
 class Context;
+struct RecordLimits;
+
+// The bounds of a loaded record, the upgrade lines' maxima from the content.
+RecordLimits LoadLimits(Context& ctx);
 
 // State the game keeps static for the whole process.
 struct PersistenceStatics {
@@ -31,6 +35,10 @@ struct PersistenceStatics {
   bool languageChosen = false;
   bool errorOccur = false;                // a save string failed to load; never cleared
   std::unique_ptr<PrefsStore> store;      // opened on first use in ctx().dataDir
+  // What the player must be told about the store, once, on the instruction line.
+  enum class StoreTrouble { None, CannotSave, KeptAside };
+  StoreTrouble storeTrouble = StoreTrouble::None;
+  bool storeTroubleShown = false;
   bool exitRequested = false;             // ExitGame ran: the run is ending
   // How ExitGame ends the application; the host that owns the Game sets it.
   std::function<void()> quitApplication;
@@ -75,6 +83,11 @@ class SaveAndLoad : public NamedComponent<SaveAndLoad> {
   void ResetTimeScale();
   void SetLanguage();
 
+  // ---- telling the player about the store (store_notice.cpp) ------------------
+  // The lasting instruction line: progress cannot be saved, or a damaged save
+  // was kept aside. Once per process, as soon as the interface exists.
+  void TellStoreTrouble();
+
   // ---- lifecycle (save_and_load.cpp, play_clock.cpp) -------------------------
   void Awake() override;
   void Start() override;
@@ -83,6 +96,8 @@ class SaveAndLoad : public NamedComponent<SaveAndLoad> {
   static void Expose(Registry& r);
 
  private:
+  // Holds the record to what play can reach (save_store.cpp); logs what moved.
+  void HoldToLimits();
   // The stamp of leaving and the record, committed together.
   void StampAndSave();
 

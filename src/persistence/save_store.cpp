@@ -40,11 +40,12 @@ PrefsStore& SaveAndLoad::Store(Context& ctx) {
       return *s.store;
     }
     const PrefsOpenResult r = s.store->Open(ctx.dataDir);
-    // A damaged file was renamed aside by the store, never overwritten.
-    if (r.status == PrefsOpenStatus::DamagedKeptAside || r.status == PrefsOpenStatus::Failed)
+    // A damaged file was renamed aside by the store, never overwritten. The
+    // message already counts values that failed their check.
+    if (r.status != PrefsOpenStatus::CreatedNew && (r.status != PrefsOpenStatus::Ok || r.damagedValues > 0 || r.readOnly))
       ctx.Log(r.message);
-    else if (r.damagedValues > 0)
-      ctx.Log(r.message + "; " + std::to_string(r.damagedValues) + " failed their check and read as missing");
+    if (r.status == PrefsOpenStatus::Failed || r.readOnly) s.storeTrouble = PersistenceStatics::StoreTrouble::CannotSave;
+    else if (r.status == PrefsOpenStatus::DamagedKeptAside) s.storeTrouble = PersistenceStatics::StoreTrouble::KeptAside;
   }
   return *s.store;
 }
@@ -54,7 +55,7 @@ void SaveAndLoad::SaveData() {
   DataManager* d = DataManager::Instance(ctx());
   if (!d) return;
   PrefsStore& store = Store(ctx());
-  if (!store.IsOpen()) return;  // said once when the store could not be opened
+  if (!store.writable()) return;  // said once when the store was opened
   PrefsStore::Transaction txn(store);
   bool ok = store.SetString("0", d->currentGold.ToString());
   ForEachScalar(*d, [&](int number, const auto& v) {
@@ -64,53 +65,75 @@ void SaveAndLoad::SaveData() {
     for (size_t i = 0; i < a.size(); ++i) ok = Put(store, std::to_string(i) + name, a[i]) && ok;
   });
   ok = SaveDataByString() && ok;  // last, so a reader of the keys finds the copy of the same save
+  // Rows that failed their check at the load hold nothing the record lacks now
+  // (it came whole from one copy), and left in place they would send every
+  // later load to the fallback.
+  ok = store.EraseDamagedRows() && ok;
   if (!ok || !txn.Commit()) ctx().Log("save failed: " + store.lastError());
 }
 
+// The keys are one copy of the record and the save string the other. A load
+// takes one copy whole: the keys when every row checks out, else the save
+// string; when neither is whole the store goes aside untouched and the game
+// starts from the first-run content rather than a record that never existed.
 void SaveAndLoad::LoadData() {
   if (!load) return;
   DataManager* d = DataManager::Instance(ctx());
   if (!d) return;
   PrefsStore& store = Store(ctx());
+  PersistenceStatics& s = ctx().Get<PersistenceStatics>();
+  // Any row that failed its check is damage to some key, even when its id is
+  // what broke and no key finds it; only the save string's own row is not.
+  const bool stringDamaged = store.IsDamaged("SaveString");
+  const int rowsDamaged = store.damagedRows() - (stringDamaged ? 1 : 0);
+  std::string why;
   try {
-    store.ClearDamaged();
     const std::string gold = store.GetString("0");
-    if (gold.empty()) {
-      if (store.damaged()) ctx().Log("load: the stored gold failed its check; loading the save string instead");
-      LoadDataByString();
+    if (gold.empty() && rowsDamaged == 0) {
+      LoadDataByString();  // no keys: a save string alone, or the first run
+      HoldToLimits();
       return;
     }
-    d->currentGold = Money::Parse(gold);
-    int damaged = 0;
-    std::string firstDamaged;
-    auto read = [&](const std::string& key, auto& field) {
-      store.ClearDamaged();
-      auto v = field;
-      Fetch(store, key, v);
-      if (store.damaged()) {
-        if (damaged++ == 0) firstDamaged = key;
-        return;  // keep the first-run value rather than a zero nobody saved
-      }
-      field = v;
-    };
-    ForEachScalar(*d, [&](int number, auto& v) {
-      if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, ReservedSlot>) read(std::to_string(number), v);
-    });
-    ForEachArray(*d, [&](const char* name, auto& a) {
-      for (size_t i = 0; i < a.size(); ++i) read(std::to_string(i) + name, a[i]);
-    });
-    if (damaged > 0) {
-      ctx().Log("load: " + std::to_string(damaged) + " stored values failed their check (first: \"" + firstDamaged +
-                "\"); loading the save string instead");
-      LoadDataByString();
+    if (rowsDamaged == 0) {
+      d->currentGold = Money::Parse(gold);
+      ForEachScalar(*d, [&](int number, auto& v) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, ReservedSlot>) Fetch(store, std::to_string(number), v);
+      });
+      ForEachArray(*d, [&](const char* name, auto& a) {
+        for (size_t i = 0; i < a.size(); ++i) Fetch(store, std::to_string(i) + name, a[i]);
+      });
+      HoldToLimits();
+      return;
     }
+    why = std::to_string(rowsDamaged) + " stored values failed their check";
   } catch (const std::exception& e) {
-    ctx().Log(std::string("load: ") + e.what());
-    LoadDataByString();
+    why = e.what();
   }
-  // Also after a fallback: when the save string is missing or fails early,
-  // what the keys gave stays in the record and must be held to the limits too.
-  const std::string clamped = ClampLoadedRecord(*d);
+  ctx().Log("load: " + why + "; loading the save string instead");
+  d->ResetToInitialContent();
+  const std::string text = store.GetString("SaveString");
+  if (!text.empty()) {
+    const SaveStringRead r = ReadSaveString(text, *d);
+    if (r.ok) {
+      HoldToLimits();
+      return;
+    }
+    s.errorOccur = true;
+    ctx().Log("load error: the save string " + r.message);
+  } else {
+    ctx().Log(stringDamaged ? "load error: the save string failed its check too" : "load error: there is no save string");
+  }
+  d->ResetToInitialContent();
+  const PrefsOpenResult aside = store.KeepAside("holds no whole save (its values and its save string both failed their check)");
+  ctx().Log(aside.message);
+  s.storeTrouble = aside.status == PrefsOpenStatus::DamagedKeptAside ? PersistenceStatics::StoreTrouble::KeptAside
+                                                                     : PersistenceStatics::StoreTrouble::CannotSave;
+}
+
+void SaveAndLoad::HoldToLimits() {
+  DataManager* d = DataManager::Instance(ctx());
+  if (!d) return;
+  const std::string clamped = ClampLoadedRecord(*d, LoadLimits(ctx()));
   if (!clamped.empty()) ctx().Log("loaded values out of range were brought back into range: " + clamped);
 }
 

@@ -12,6 +12,7 @@
 #include "persistence/record_layout.h"
 #include "persistence/save_and_load.h"
 #include "persistence/save_text.h"
+#include "shop/shop_content.h"
 
 namespace df {
 namespace {
@@ -133,7 +134,7 @@ SaveStringRead ReadSaveString(std::string_view text, DataManager& d) {
   return r;
 }
 
-std::string ClampLoadedRecord(DataManager& d) {
+std::string ClampLoadedRecord(DataManager& d, const RecordLimits& limits) {
   std::string changed;
   auto note = [&](const char* name) {
     if (changed.find(name) != std::string::npos) return;
@@ -147,16 +148,32 @@ std::string ClampLoadedRecord(DataManager& d) {
       note(name);
     }
   };
-  auto finite = [&](float& v, const char* name) {
-    if (!std::isfinite(v)) {
-      v = 0;
+  auto clampSeconds = [&](float& v, const char* name) {
+    const float c = std::isfinite(v) ? std::clamp(v, 0.f, kLoadedSecondsCeiling) : 0.f;
+    if (c != v || std::isnan(v)) {
+      v = c;
       note(name);
     }
   };
+  constexpr int kMax = std::numeric_limits<int>::max();
 
-  // A negative stage would index the themes and bodies from below.
-  clampInt(d.currentStage, 0, std::numeric_limits<int>::max(), "currentStage");
-  clampInt(d.farthestStage, 0, std::numeric_limits<int>::max(), "farthestStage");
+  // A negative stage would index the themes and bodies from below; a huge one
+  // makes every enemy's growth a long computation.
+  clampInt(d.currentStage, 0, kLoadedStageCeiling, "currentStage");
+  clampInt(d.farthestStage, 0, kLoadedStageCeiling, "farthestStage");
+  clampInt(d.currentGem, 0, kLoadedGemsCeiling, "currentGem");
+  clampInt(d.currentMakableNumber, 0, kLoadedStockCeiling, "currentMakableNumber");
+  clampInt(d.produceItemCountForAds, 0, kMax, "produceItemCountForAds");
+  clampInt(d.currentKillMonsterCount, 0, kMax, "currentKillMonsterCount");
+  clampInt(d.currentUseSkillCount, 0, kMax, "currentUseSkillCount");
+  clampInt(d.totalMakingItemCount, 0, kMax, "totalMakingItemCount");
+  // Levels scale health and damage: below the first they turn them negative.
+  clampInt(d.demonLevel, 1, kLoadedLevelCeiling, "demonLevel");
+  for (size_t i = 0; i < d.makingUpgradeLevel.size(); ++i)
+    clampInt(d.makingUpgradeLevel[i], 0, limits.makingUpgradeMax[i], "makingUpgradeLevel");
+  for (size_t i = 0; i < d.upgradeLevel.size(); ++i) clampInt(d.upgradeLevel[i], 0, limits.upgradeMax[i], "upgradeLevel");
+  for (int& l : d.skillUpgradeLevel) clampInt(l, -1, kLoadedLevelCeiling, "skillUpgradeLevel");
+  for (int& a : d.achievements) clampInt(a, 0, kLoadedLevelCeiling, "achievements");
   // Steps are indices of the tutorial's panels; 11 means done.
   clampInt(d.tutorialOrder, 0, 11, "tutorialOrder");
   // An equipped level indexes the catalog and the counters.
@@ -167,7 +184,6 @@ std::string ClampLoadedRecord(DataManager& d) {
       s = -1;
       note("equippedSkillNumber");
     }
-  for (int& l : d.skillUpgradeLevel) clampInt(l, -1, std::numeric_limits<int>::max(), "skillUpgradeLevel");
 
   // The board is rebuilt from these counters, one object per item.
   for (int c = 0; c < 3; ++c) {
@@ -184,21 +200,35 @@ std::string ClampLoadedRecord(DataManager& d) {
     }
   }
 
-  finite(d.currentAutoMergeCoolTime, "currentAutoMergeCoolTime");
-  finite(d.currentDoubleTimer, "currentDoubleTimer");
-  finite(d.sumOfPlayTime, "sumOfPlayTime");
-  finite(d.autoMergeTimer, "autoMergeTimer");
-  for (float& t : d.skillCoolTime) finite(t, "skillCoolTime");
-  for (float& f : d.skillCoolTimeUpgrade) finite(f, "skillCoolTimeUpgrade");
+  clampSeconds(d.currentAutoMergeCoolTime, "currentAutoMergeCoolTime");
+  clampSeconds(d.currentDoubleTimer, "currentDoubleTimer");
+  clampSeconds(d.sumOfPlayTime, "sumOfPlayTime");
+  clampSeconds(d.autoMergeTimer, "autoMergeTimer");
+  for (float& t : d.skillCoolTime) clampSeconds(t, "skillCoolTime");
+  for (float& f : d.skillCoolTimeUpgrade)
+    if (!std::isfinite(f)) {
+      f = 0;
+      note("skillCoolTimeUpgrade");
+    }
   // The mixer turns volumes into small integers; far outside 0..1 that overflows.
   for (float* v : {&d.bgmVolumeScale, &d.sfxVolumeScale}) {
-    const float c = std::isfinite(*v) ? std::clamp(*v, 0.f, 1.f) : 1.f;
-    if (c != *v) {
+    const float c = std::isfinite(*v) ? std::clamp(*v, 0.f, 1.f) : 0.f;
+    if (c != *v || std::isnan(*v)) {
       *v = c;
       note(v == &d.bgmVolumeScale ? "bgmVolumeScale" : "sfxVolumeScale");
     }
   }
   return changed;
+}
+
+RecordLimits LoadLimits(Context& ctx) {
+  RecordLimits limits;
+  const ShopContent& shop = ctx.Get<ShopContent>();
+  for (size_t i = 0; i < limits.makingUpgradeMax.size() && i < shop.makingUpgrades.size(); ++i)
+    limits.makingUpgradeMax[i] = shop.makingUpgrades[i].maxLevel;
+  for (size_t i = 0; i < limits.upgradeMax.size() && i < shop.characterUpgrades.size(); ++i)
+    limits.upgradeMax[i] = shop.characterUpgrades[i].maxLevel;
+  return limits;
 }
 
 // ---- SaveAndLoad's members ---------------------------------------------------
@@ -220,8 +250,7 @@ void SaveAndLoad::LoadFromString(const std::string& savedData) {
   }
   // An empty text changed nothing, so there is nothing to hold to the limits.
   if (savedData.empty()) return;
-  const std::string clamped = ClampLoadedRecord(*d);
-  if (!clamped.empty()) ctx().Log("loaded values out of range were brought back into range: " + clamped);
+  HoldToLimits();
 }
 
 bool SaveAndLoad::SaveDataByString() { return Store(ctx()).SetString("SaveString", GetSaveString()); }

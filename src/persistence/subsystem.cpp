@@ -46,10 +46,12 @@ Json ClockCmd(GameHost& h, const CommandArgs& a) {
   if (a.size() == 1) {
     const double s = Seconds(a[0]);
     if (s < 0) throw CommandError("time only moves forward; use 'clock wall -SECONDS' to set the device clock back");
-    fake->Advance(s);
+    if (!fake->Advance(s)) throw CommandError("the stand-in clock cannot move " + a[0] + " seconds: it holds 1678 to 2262");
   } else if (a.size() == 2) {
     if (a[0] != "wall") throw CommandError("usage: clock [+SECONDS | wall ±SECONDS]");
-    fake->AdvanceWallOnly(Seconds(a[1]));  // the device clock is set; the boot clock does not move
+    // The device clock is set; the boot clock does not move.
+    if (!fake->AdvanceWallOnly(Seconds(a[1])))
+      throw CommandError("the stand-in clock cannot move " + a[1] + " seconds: it holds 1678 to 2262");
   }
   const Clock* c = h.game().ctx().clock();
   const LocalDateTime t = c->LocalNow();

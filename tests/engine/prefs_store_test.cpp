@@ -385,6 +385,53 @@ TEST_F(PrefsStoreTest, TamperedValueReadsAsMissingAndRaisesDamaged) {
   }
 }
 
+TEST_F(PrefsStoreTest, KeyFileWithATrailingNewlineStillReads) {
+  {
+    PrefsStore s;
+    s.Open(dir_);
+    s.SetInt("1", 123);
+  }
+  const std::string key = ReadFile(dir_ + "/prefs.key");
+  for (const char* tail : {"\n", "\r\n"}) {
+    WriteFile(dir_ + "/prefs.key", key + tail);
+    PrefsStore s;
+    const PrefsOpenResult r = s.Open(dir_);
+    EXPECT_EQ(r.status, PrefsOpenStatus::Ok) << r.message;
+    EXPECT_EQ(s.GetInt("1"), 123);
+    EXPECT_TRUE(Aside().empty());
+  }
+  // Anything else beyond the 32 bytes is not this install's key.
+  WriteFile(dir_ + "/prefs.key", key + "x");
+  PrefsStore s;
+  EXPECT_EQ(s.Open(dir_).status, PrefsOpenStatus::DamagedKeptAside);
+}
+
+TEST_F(PrefsStoreTest, DamagedRowsAreCountedWhateverKeyTheyHeld) {
+  {
+    PrefsStore s;
+    s.Open(dir_);
+    s.SetInt("a", 1);
+    s.SetInt("b", 2);
+  }
+  auto rows = Rows(Db());
+  std::string bent = rows.at(0).first;
+  bent[0] ^= 0x10;
+  PutRow(Db(), bent, rows.at(0).second);
+  PrefsStore s;
+  const PrefsOpenResult r = s.Open(dir_);
+  EXPECT_EQ(r.damagedValues, 1);
+  EXPECT_EQ(s.damagedRows(), 1);
+  // Writing every key again does not repair a row no key names; erasing does.
+  s.SetInt("a", 1);
+  s.SetInt("b", 2);
+  EXPECT_EQ(s.damagedRows(), 1);
+  EXPECT_TRUE(s.EraseDamagedRows());
+  s.Close();
+  EXPECT_EQ(s.Open(dir_).damagedValues, 0);
+  EXPECT_EQ(s.GetInt("a"), 1);
+  EXPECT_EQ(s.GetInt("b"), 2);
+}
+
 TEST_F(PrefsStoreTest, UnusableDirectoryKeepsValuesInMemoryOnly) {
   std::string notADir = dir_ + "/file";
   WriteFile(notADir, "x");

@@ -2,6 +2,9 @@
 // them every way the game does, and the frame clock they read.
 #include "engine/scene/routine.h"
 
+#include <functional>
+#include <stdexcept>
+
 #include "engine_fixture.h"
 
 namespace df::testing {
@@ -210,6 +213,48 @@ TEST_F(RoutineTest, WaitUntilResumesOnTheFirstFrameTheTestHolds) {
   flag = true;
   Frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"flag"}));
+}
+
+Routine Throws(int framesFirst, int* alive) {
+  Alive a(alive);
+  for (int i = 0; i < framesFirst; ++i) co_await NextFrame{};
+  throw std::runtime_error("no prefab named enemy_x");
+}
+
+Routine AwaitsThrower(int* alive) {
+  Alive a(alive);
+  co_await Throws(1, alive);
+  co_await NextFrame{};  // never reached
+}
+
+// A fault inside one routine (a bad prefab met on the first spawn) is logged
+// and ends that routine alone; the frame, the other routines and the game go on.
+TEST_F(RoutineTest, AThrowingRoutineIsLoggedAndStoppedAndTheRestRunsOn) {
+  struct Case {
+    const char* label;
+    std::function<Routine(int*)> make;
+  };
+  const Case cases[] = {
+      {"in its first step", [](int* n) { return Throws(0, n); }},
+      {"on a later frame", [](int* n) { return Throws(2, n); }},
+      {"inside a nested routine", [](int* n) { return AwaitsThrower(n); }},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    ctx.log.clear();
+    int alive = 0;
+    const uint32_t bad = runner->StartCoroutine(c.make(&alive));
+    const uint32_t good = runner->StartCoroutine(Ticker(log, 5));
+    Frames(4);
+    EXPECT_FALSE(scene.routines().Running(bad)) << c.label;
+    EXPECT_TRUE(scene.routines().Running(good)) << c.label;
+    EXPECT_EQ(alive, 0) << c.label << ": its frames are freed";
+    ASSERT_EQ(ctx.log.size(), 1u) << c.label;
+    EXPECT_NE(ctx.log[0].find("Runner"), std::string::npos) << ctx.log[0];
+    EXPECT_NE(ctx.log[0].find("no prefab named enemy_x"), std::string::npos) << ctx.log[0];
+    Frames(2);
+    EXPECT_EQ(log.back(), "done") << c.label;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // scene_test.cpp — scene objects (hierarchy, lookups, destroy, handles) and the
 // component lifecycle, with frames stepped by hand.
 #include <functional>
+#include <memory>
 
 #include "engine/scene/routine.h"
 #include "engine_fixture.h"
@@ -249,6 +250,45 @@ TEST_F(SceneTest, ClearKeepsObjectsMarkedToSurvive) {
   scene.Clear();
   ASSERT_EQ(scene.roots().size(), 1u);
   EXPECT_EQ(scene.roots()[0].get(), keep);
+}
+
+// An enemy stops its body's tweens when disabled; on quit and on a destroy the
+// body must still exist then. Every teardown path runs the hooks of a whole
+// subtree, parents first, before any of it is freed.
+TEST(SceneTeardown, HooksOfAParentSeeItsChildrenAndParentsOnEveryPath) {
+  Journal j;
+  struct Looks : Component {
+    Journal* j;
+    std::string label;
+    ObjectHandle other;  // a child, or the parent
+    void Note(const char* hook) { j->push_back(label + "." + hook + (other ? " sees" : " alone")); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+  };
+  const Journal expected{"P.OnDisable sees", "C.OnDisable sees", "P.OnDestroy sees", "C.OnDestroy sees"};
+  enum class Path { SceneEnds, Destroy, Clear };
+  for (Path path : {Path::SceneEnds, Path::Destroy, Path::Clear}) {
+    j.clear();
+    Context ctx;
+    auto scene = std::make_unique<Scene>(ctx);
+    GameObject* p = scene->CreateObject("P");
+    GameObject* c = scene->CreateObject("C", p);
+    auto* lp = p->AddComponent<Looks>();
+    auto* lc = c->AddComponent<Looks>();
+    lp->j = lc->j = &j;
+    lp->label = "P", lc->label = "C";
+    lp->other = c->handle();
+    lc->other = p->handle();
+    ctx.time.Advance(1.f / 60.f);
+    scene->Tick();
+    if (path == Path::SceneEnds) scene.reset();
+    if (path == Path::Destroy) {
+      scene->Destroy(p);
+      scene->Tick();
+    }
+    if (path == Path::Clear) scene->Clear();
+    EXPECT_EQ(j, expected) << static_cast<int>(path);
+  }
 }
 
 }  // namespace

@@ -164,6 +164,40 @@ TEST_F(AutomationFixture, WaitRunsFramesOnTheVirtualClock) {
   EXPECT_EQ(Run("get Time.timeScale")["value"], 0.0);
 }
 
+// Each of these once overflowed the stack, ran for hours or wrapped the stand-in
+// clock; every one must be a prompt error answer that leaves the game as it was.
+TEST_F(AutomationFixture, RefusesCommandsThatWouldNeverReturnOrOverflow) {
+  const std::string deep(1'000'000, '[');
+  struct Case {
+    std::string line;
+    const char* error;  // part of the error answer
+  };
+  const Case cases[] = {
+      {"set DataManager.currentGem " + deep + std::string(1'000'000, ']'), "nested"},
+      {"set DataManager.currentGem " + deep, "nested"},
+      {"call DataManager.Nope " + deep + "]", "nested"},
+      {"frames 2147483647", "at most"},
+      {"wait 10000000", "at most"},
+      {"drag 0 -2 0 -3 2147483647", "at most"},
+      {"clock +1e10", "seconds"},
+      {"clock wall +9e9", "seconds"},
+  };
+  const Json before = Run("clock");
+  for (const Case& c : cases) {
+    const Json j = Run(c.line);
+    EXPECT_FALSE(j["ok"].get<bool>()) << c.line.substr(0, 40);
+    EXPECT_NE(j.value("error", std::string()).find(c.error), std::string::npos) << c.line.substr(0, 40) << " -> " << j.dump().substr(0, 200);
+  }
+  EXPECT_EQ(Run("clock")["binary"], before["binary"]) << "a refused move must not move the clock";
+  EXPECT_EQ(host.game().ctx().time.frameCount, 0);
+  // Steps that are fine one at a time must not add up past what the clock can hold.
+  Json last;
+  for (int i = 0; i < 4; ++i) last = Run("clock +2e9");
+  EXPECT_FALSE(last["ok"].get<bool>()) << last.dump();
+  EXPECT_TRUE(Run("frames 1")["ok"].get<bool>());
+  EXPECT_TRUE(Run("set DataManager.currentGem [[1]]")["error"].is_string()) << "a shallow array is an ordinary bad value";
+}
+
 TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
   const fs::path src = fs::path(DF_SOURCE_DIR) / "assets";
   struct Case {

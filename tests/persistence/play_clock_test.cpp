@@ -136,6 +136,9 @@ TEST(Language, KoreanOnlyForAKoreanDeviceOrOverride) {
       {nullptr, nullptr, "zh_CN.UTF-8", "", 0}, {"", "ko_KR", "en_US", "", 1},
       {"en_US", nullptr, "ko_KR", "", 0},       {nullptr, nullptr, nullptr, "", 0},
       {nullptr, nullptr, "en_US", "ko", 1},     {"ko_KR", nullptr, nullptr, "zh", 0},
+      // The language code itself decides: Konkani shares the first two letters.
+      {nullptr, nullptr, "ko", "", 1},          {"kok_IN.UTF-8", nullptr, "ko_KR", "", 0},
+      {nullptr, nullptr, "kok_IN", "", 0},      {nullptr, nullptr, "ko@euro", "", 1},
   };
   const std::filesystem::path dir = FreshDir("language");
   auto put = [](const char* name, const char* v) {

@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "engine/store/prefs_store.h"
@@ -62,6 +64,40 @@ void DamageValue(const fs::path& dir, const std::string& key) {
   ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
   sqlite3_finalize(st);
   sqlite3_close(h);
+}
+
+// Flips one bit of the row id under which `key` is stored: the value is intact
+// but no key finds it any more.
+void DamageId(const fs::path& dir, const std::string& key) {
+  const fs::path db = dir / "prefs.db";
+  std::string id;
+  {
+    PrefsStore s;
+    s.Open(dir.string());
+    const auto rows = Rows(db);
+    s.DeleteKey(key);
+    for (auto& [rid, v] : rows)
+      if (!Rows(db).count(rid)) id = rid;
+    s.Close();
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    sqlite3_stmt* st = nullptr;
+    std::string bent = id;
+    bent[3] ^= 0x04;
+    sqlite3_prepare_v2(h, "INSERT INTO prefs(id, v) VALUES(?1, ?2)", -1, &st, nullptr);
+    sqlite3_bind_blob(st, 1, bent.data(), int(bent.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, rows.at(id).data(), int(rows.at(id).size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+  }
+  ASSERT_FALSE(id.empty());
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 class SaveStoreTest : public HostFixture {
@@ -209,34 +245,104 @@ TEST_F(SaveStoreTest, SaveAndLoadFlagsHoldWritingAndReading) {
   EXPECT_EQ(Record().currentGem, 5);
 }
 
-TEST_F(SaveStoreTest, DamagedValueFallsBackToTheSaveStringAndKeepsFirstRunValuesIfThatFailsToo) {
+TEST_F(SaveStoreTest, DamagedRowFallsBackToTheSaveString) {
   Fill();
   Run("save");
   const std::string saved = Saver().GetSaveString();
-  host->game().Quit();
-  host.reset();
-  DamageValue(dir, "1");
-  host = std::make_unique<GameHost>(Options());
-  EXPECT_TRUE(Logged("failed their check"));
-  EXPECT_EQ(Saver().GetSaveString(), saved);
+  // A damaged value, a value under a damaged id (its key now reads as absent),
+  // and the gold itself: each is damage, and the save string carries the save.
+  for (const char* key : {"1", "3", "0"})
+    for (bool idOnly : {false, true}) {
+      Saver().save = false;
+      host->game().Quit();
+      host.reset();
+      idOnly ? DamageId(dir, key) : DamageValue(dir, key);
+      host = std::make_unique<GameHost>(Options());
+      EXPECT_EQ(Saver().GetSaveString(), saved) << key << (idOnly ? " id" : " value");
+      EXPECT_TRUE(Logged("loading the save string instead")) << key;
+      EXPECT_FALSE(Logged("load error")) << key;
+      // The log names the damage once, not once per phrase.
+      for (const std::string& l : host->game().ctx().log)
+        EXPECT_LE(CountOf(l, "failed their check"), 1) << l;
+      // The next save leaves a store that loads without a fallback.
+      Saver().save = true;
+      Run("save");
+      Run("relaunch");
+      EXPECT_FALSE(Logged("failed their check")) << key;
+      EXPECT_EQ(Saver().GetSaveString(), saved) << key;
+    }
+}
 
-  // Both copies damaged: what could be read is kept, the damaged gem count is the first-run one.
+TEST_F(SaveStoreTest, BothCopiesDamagedKeepsTheStoreAsideAndNeverMixes) {
+  Fill();
+  Run("save");
   Saver().save = false;
   host->game().Quit();
   host.reset();
-  DamageValue(dir, "1");
-  DamageValue(dir, "SaveString");
+  const auto before = Rows(dir / "prefs.db");
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"value and save string", [&] { DamageValue(dir, "1"); DamageValue(dir, "SaveString"); }},
+      {"id and save string", [&] { DamageId(dir, "2"); DamageValue(dir, "SaveString"); }},
+      {"value, no save string", [&] {
+         DamageValue(dir, "1");
+         PrefsStore s;
+         s.Open(dir.string());
+         s.DeleteKey("SaveString");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().filename() != "prefs.key") fs::remove_all(e.path());
+    {
+      PrefsStore s;
+      s.Open(dir.string());
+    }
+    sqlite3* h = nullptr;
+    sqlite3_open((dir / "prefs.db").c_str(), &h);
+    for (auto& [id, v] : before) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(h, "INSERT INTO prefs(id, v) VALUES(?1, ?2)", -1, &st, nullptr);
+      sqlite3_bind_blob(st, 1, id.data(), int(id.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(st, 2, v.data(), int(v.size()), SQLITE_TRANSIENT);
+      sqlite3_step(st);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    c.damage();
+    const auto damaged = Rows(dir / "prefs.db");
+
+    host = std::make_unique<GameHost>(Options());
+    // Nothing of the damaged save is played: the whole record is the first-run one.
+    EXPECT_EQ(Record().currentGem, 30) << c.what;
+    EXPECT_EQ(Record().currentStage, 0) << c.what;
+    EXPECT_EQ(Record().makingUpgradeLevel[4], 0) << c.what;
+    EXPECT_EQ(Record().skillCoolTimeUpgrade[4], 1.f) << c.what;
+    EXPECT_TRUE(Logged("kept aside")) << c.what;
+    std::vector<fs::path> aside;
+    for (auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("prefs.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos)
+        aside.push_back(e.path());
+    }
+    ASSERT_EQ(aside.size(), 1u) << c.what;
+    EXPECT_EQ(Rows(aside[0]), damaged) << c.what;  // what the player had, byte for byte
+    // The player is told on screen.
+    Run("frames 2");
+    EXPECT_TRUE(Run("instruction")["shown"].get<bool>()) << c.what;
+    host->game().Quit();
+    host.reset();
+  }
   host = std::make_unique<GameHost>(Options());
-  EXPECT_TRUE(Logged("load error"));
-  EXPECT_TRUE(Run("get SaveAndLoad.errorOccur")["value"].get<bool>());
-  EXPECT_EQ(Record().currentGem, 30);
-  EXPECT_EQ(Record().currentStage, 23);
-  EXPECT_EQ(Record().skillCoolTimeUpgrade[4], 0.5f);
 }
 
-TEST_F(SaveStoreTest, KeysReadBeforeAFailedFallbackAreHeldToThePlayableRange) {
-  // Keys holding values no game would save, one damaged value and no second
-  // copy: what the keys gave is kept, and must still be playable.
+TEST_F(SaveStoreTest, KeysHoldingUnplayableValuesAreHeldToThePlayableRange) {
+  // Keys holding values no game would save and no second copy: what the keys
+  // gave is kept, and must still be playable.
   Fill();
   Record().currentStage = -9;
   Record().tutorialOrder = 40;
@@ -245,18 +351,17 @@ TEST_F(SaveStoreTest, KeysReadBeforeAFailedFallbackAreHeldToThePlayableRange) {
   Saver().save = false;
   host->game().Quit();
   host.reset();
-  DamageValue(dir, "1");
   {
     PrefsStore s;
     s.Open(dir.string());
     s.DeleteKey("SaveString");
   }
   host = std::make_unique<GameHost>(Options());
-  EXPECT_TRUE(Logged("load error"));
   EXPECT_EQ(Record().makingUpgradeLevel[4], 5);  // read from the keys
   EXPECT_EQ(Record().currentStage, 0);
   EXPECT_EQ(Record().tutorialOrder, 11);
   EXPECT_EQ(Record().currentBeMadeItemNumber, (std::array<int, 3>{2, 0, 1}));
+  EXPECT_TRUE(Logged("brought back into range"));
 }
 
 TEST_F(SaveStoreTest, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
@@ -302,6 +407,48 @@ TEST_F(SaveStoreTest, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
   host = std::make_unique<GameHost>(Options());
 }
 
+// Values play cannot reach, from either copy: both are held to the same
+// bounds, and the counters then saturate instead of wrapping.
+TEST_F(SaveStoreTest, ExtremeLoadedValuesAreHeldToWhatPlayReaches) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (bool fromString : {false, true}) {
+    Fill();
+    DataManager& d = Record();
+    d.currentGem = kMax;
+    d.currentStage = kMax;
+    d.farthestStage = kMax - 1;
+    d.currentKillMonsterCount = kMax;
+    d.totalMakingItemCount = -7;
+    d.upgradeLevel[0] = -5;
+    d.makingUpgradeLevel[1] = 5000;
+    d.demonLevel = -3;
+    d.bgmVolumeScale = inf;
+    d.sfxVolumeScale = -inf;
+    const std::string text = Saver().GetSaveString();
+    Run("save");
+    Saver().save = false;
+    if (fromString) {
+      for (const std::string& k : Keys()) Store().DeleteKey(k);
+      Store().SetString("SaveString", text);
+    }
+    CloseAndStart();
+    const char* from = fromString ? "save string" : "store";
+    EXPECT_EQ(Record().currentGem, kLoadedGemsCeiling) << from;
+    EXPECT_EQ(Record().currentStage, kLoadedStageCeiling) << from;
+    EXPECT_EQ(Record().farthestStage, kLoadedStageCeiling) << from;
+    EXPECT_EQ(Record().currentKillMonsterCount, kMax) << from;
+    EXPECT_EQ(Record().totalMakingItemCount, 0) << from;
+    EXPECT_EQ(Record().upgradeLevel[0], 0) << from;
+    EXPECT_EQ(Record().makingUpgradeLevel[1], 17) << from;  // that line's maximum
+    EXPECT_EQ(Record().demonLevel, 1) << from;
+    EXPECT_EQ(Record().bgmVolumeScale, 0.f) << from;
+    EXPECT_EQ(Record().sfxVolumeScale, 0.f) << from;
+    EXPECT_TRUE(Logged("brought back into range")) << from;
+    Saver().save = true;
+  }
+}
+
 TEST_F(SaveStoreTest, CloudLoadOfABadStringLeavesAPlayableRecord) {
   Fill();
   const Json j = Run("loadstring 5 A%-3%-9%0%0%0%0%True%0%0.7%1%0%False%0%44%");
@@ -309,7 +456,7 @@ TEST_F(SaveStoreTest, CloudLoadOfABadStringLeavesAPlayableRecord) {
   EXPECT_EQ(Record().currentGold.ToString(), "5.0 A");
   EXPECT_EQ(Record().currentStage, 0);       // brought back from -9
   EXPECT_EQ(Record().tutorialOrder, 11);     // from 44
-  EXPECT_EQ(Record().currentGem, -3);        // harmless: kept as loaded
+  EXPECT_EQ(Record().currentGem, 0);         // from -3
   EXPECT_TRUE(Logged("brought back into range"));
   EXPECT_TRUE(Logged("load error"));
 }

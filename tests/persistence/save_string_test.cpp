@@ -29,6 +29,7 @@ DataManager SampleRecord() {
   d.bgmVolumeScale = 0.7f;
   d.sfxVolumeScale = 1.f;
   d.sumOfPlayTime = 3600;
+  d.demonLevel = 2;
   d.tutorialOrder = 11;
   d.currentKillMonsterCount = 25;
   d.currentUseSkillCount = 3;
@@ -52,7 +53,7 @@ DataManager SampleRecord() {
 
 TEST(SaveString, WritesTheKnownBeginningAndEverySlotInOrder) {
   const std::string s = BuildSaveString(SampleRecord());
-  EXPECT_EQ(s.rfind("1.5 A%120%7%7%3%0%0%True%12%0.7%1%3600%False%0%11%0%25%3%101%1%2%3%4%5%0%2%4%", 0), 0u) << s;
+  EXPECT_EQ(s.rfind("1.5 A%120%7%7%3%0%0%True%12%0.7%1%3600%False%2%11%0%25%3%101%1%2%3%4%5%0%2%4%", 0), 0u) << s;
   EXPECT_EQ(Slots(s), 79 + 3 * kItemLevelSlots);
   EXPECT_EQ(s.back(), '%');
   // Section starts as the format fixes them: slot 42 equipped skills, 53 + 3L equipped levels, the tail.
@@ -217,6 +218,13 @@ void ExpectPlayable(const DataManager& d) {
   }
   ASSERT_TRUE(d.bgmVolumeScale >= 0 && d.bgmVolumeScale <= 1);
   ASSERT_TRUE(d.sfxVolumeScale >= 0 && d.sfxVolumeScale <= 1);
+  ASSERT_TRUE(d.currentStage <= kLoadedStageCeiling && d.farthestStage <= kLoadedStageCeiling);
+  ASSERT_TRUE(d.currentGem >= 0 && d.currentGem <= kLoadedGemsCeiling);
+  ASSERT_TRUE(d.demonLevel >= 1 && d.demonLevel <= kLoadedLevelCeiling);
+  for (int l : d.upgradeLevel) ASSERT_GE(l, 0);
+  for (int l : d.makingUpgradeLevel) ASSERT_GE(l, 0);
+  for (int n : {d.currentKillMonsterCount, d.currentUseSkillCount, d.totalMakingItemCount, d.currentMakableNumber})
+    ASSERT_GE(n, 0);
   for (float f : {d.sumOfPlayTime, d.autoMergeTimer, d.currentAutoMergeCoolTime, d.currentDoubleTimer})
     ASSERT_TRUE(std::isfinite(f));
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/routine.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/context.h"
 #include "engine/scene/scene.h"
@@ -116,6 +117,10 @@ bool Routines::Resume(Entry& entry) {
   for (;;) {
     leaf.promise().wait = Routine::Wait::None;
     leaf.resume();
+    if (leaf.done() && leaf.promise().error) {
+      ReportFault(id, leaf.promise().error);
+      return false;
+    }
     // The entry may have been stopped by what just ran.
     Entry* e = nullptr;
     for (auto& x : entries_)
@@ -137,6 +142,21 @@ bool Routines::Resume(Entry& entry) {
     leaf.destroy();
     leaf = parent;
   }
+}
+
+void Routines::ReportFault(uint32_t id, const std::exception_ptr& error) {
+  std::string what = "an unknown fault";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  std::string owner = "a component";
+  for (const auto& e : entries_)
+    if (e.id == id && e.owner && !e.stopped)  // a stopped entry's owner may be freed already
+      owner = e.owner->gameObject().name + " (" + std::string(e.owner->TypeName()) + ")";
+  scene_.ctx().Log("a routine of " + owner + " stopped: " + what);
 }
 
 void Routines::Stop(uint32_t id) {

@@ -10,7 +10,8 @@
 // the engine the game was designed for, and refuses an inactive object. The owning component stops it, or the
 // scene does when the owner's object is deactivated or destroyed. Stopping a
 // routine from inside itself (or from a routine it awaits) is safe: its frame
-// is destroyed after the current step returns.
+// is destroyed after the current step returns. A routine that throws is
+// logged and stopped; its owner and every other routine run on.
 #pragma once
 
 #include <coroutine>
@@ -58,7 +59,10 @@ struct Routine {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    // What a routine throws ends that routine alone: the scheduler logs it
+    // and stops the whole chain, and the game goes on.
+    std::exception_ptr error;
+    void unhandled_exception() { error = std::current_exception(); }
 
     struct Awaiter {
       bool await_ready() noexcept { return false; }
@@ -118,6 +122,7 @@ class Routines {
     bool stopped;
   };
   bool Ready(Routine::Handle leaf) const;
+  void ReportFault(uint32_t id, const std::exception_ptr& error);
   // Runs one step of the routine whose innermost frame is `leaf`; false when the whole routine ended.
   bool Resume(Entry& e);
   static Routine::Handle Leaf(Routine::Handle root);

@@ -31,6 +31,7 @@ Context& Component::ctx() const { return object_->scene().ctx(); }
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (object_) object_->scene().SyncLive(this);
   if (!object_ || !object_->activeInHierarchy()) return;
   if (on) object_->scene().Activate(this);
   else object_->scene().Deactivate(this);
@@ -58,9 +59,15 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 }
 
 GameObject::~GameObject() {
-  // Children first, so that every component sees its parent while it goes.
-  children_.clear();
+  // Every hook of the subtree runs while all of it still exists: a component
+  // reaches into its children when disabled or destroyed (an enemy stops its
+  // body's tweens), and a child into its parent. OnDisable goes parents first
+  // (already done when Destroy() came first), then this object's OnDestroy,
+  // then the children's; memory goes last.
+  destroyed_ = true;
+  RefreshActive(false);
   for (auto& c : components_) scene_->RemoveComponent(c.get());
+  children_.clear();
   components_.clear();
   scene_->Unregister(handle_);
 }
@@ -70,6 +77,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   p->object_ = this;
   components_.push_back(std::move(c));
   scene_->AddComponent(p);
+  scene_->SyncLive(p);
   if (activeInHierarchy_) scene_->Activate(p);
 }
 
@@ -86,6 +94,9 @@ void GameObject::RefreshActive(bool parentActive) {
     return;
   }
   activeInHierarchy_ = now;
+  // Every component's live state follows the flag at once, before any hook
+  // runs, as its isActiveAndEnabled() does.
+  for (auto& c : components_) scene_->SyncLive(c.get());
   // A hook may flip this object again (an Awake that switches its own object
   // off, an OnDisable that switches it back on); the inner refresh has then
   // done the work, and going on would wake children below an inactive parent.
@@ -211,7 +222,11 @@ Scene::Scene(Context& ctx)
 
 Scene::~Scene() {
   building_ = 1 << 20;  // no Awake while tearing down
-  for (auto& r : roots_) r->destroyed_ = true;
+  // Every OnDisable before anything is freed; by index, a hook may add a root.
+  for (size_t i = 0; i < roots_.size(); ++i) {
+    roots_[i]->destroyed_ = true;
+    roots_[i]->RefreshActive(false);
+  }
   roots_.clear();
   routines_.reset();
 }
@@ -252,7 +267,18 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   return p;
 }
 
-void Scene::AddComponent(Component* c) { components_.push_back(c); }
+void Scene::AddComponent(Component* c) {
+  c->stamp_ = live_.NextStamp();
+  components_.push_back(c);
+}
+
+void Scene::SyncLive(Component* c) {
+  const bool want = !c->detached_ && c->enabled_ && c->object_ && c->object_->activeInHierarchy_;
+  if (want == c->live_) return;
+  c->live_ = want;
+  if (want) live_.Insert(c, c->stamp_);
+  else live_.Erase(c, c->stamp_);
+}
 
 void Scene::RemoveComponent(Component* c) {
   if (c->activeCalled_) {
@@ -261,6 +287,8 @@ void Scene::RemoveComponent(Component* c) {
   }
   if (c->awoken_) c->OnDestroy();
   routines_->StopAll(c);
+  c->detached_ = true;
+  SyncLive(c);
   auto it = std::find(components_.begin(), components_.end(), c);
   if (it != components_.end()) *it = nullptr;
   componentsDirty_ = true;
@@ -394,19 +422,17 @@ Component* Scene::FindComponentByTypeName(std::string_view typeName) const {
 }
 
 void Scene::Tick() {
-  // Start, then Update, over the components that exist when the frame begins.
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+  // Start, then Update, over the live components that exist when the frame
+  // begins (one made during the frame waits for the next).
+  const uint64_t limit = live_.peekStamp();
+  live_.Walk(limit, [](Component* c) {
+    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) return;
     c->started_ = true;
     c->Start();
-  }
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-    c->Update();
-  }
+  });
+  live_.Walk(limit, [](Component* c) {
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  });
   routines_->Step();
   tweens_->Step();
   physics_->Step(ctx_->time.deltaTime);

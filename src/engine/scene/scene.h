@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/scene/live_components.h"
 
 namespace df {
 
@@ -125,6 +126,9 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool activeCalled_ = false;  // OnEnable sent and not yet matched by OnDisable
+  bool live_ = false;          // in the scene's list of components the frame walks
+  bool detached_ = false;      // its object let it go; never live again
+  uint64_t stamp_ = 0;         // creation order, the order of updates
 };
 
 class GameObject {
@@ -283,6 +287,8 @@ class Scene {
   void RemoveComponent(Component* c);
   void Activate(Component* c);
   void Deactivate(Component* c);
+  // Puts c in or out of the live list after its flags or its object's changed.
+  void SyncLive(Component* c);
   void FlushDestroyed();
   void DestroyNow(GameObject* o);
 
@@ -295,6 +301,7 @@ class Scene {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<Component*> components_;
+  LiveComponents live_;  // the enabled components of active objects, in creation order
   std::vector<ObjectHandle> pendingDestroy_;  // handles: a doomed object may go with its parent first
   std::vector<Component*> pendingAwake_;
   int building_ = 0;

@@ -159,16 +159,31 @@ int FakeClock::UtcOffsetAt(int64_t unixSeconds) const {
   return fixedOffset_ ? *fixedOffset_ : Clock::UtcOffsetAt(unixSeconds);
 }
 
-void FakeClock::Advance(double seconds) {
-  if (!(seconds > 0)) return;
-  int64_t n = ToNanos(seconds);
-  realNanos_ += n;
-  bootNanos_ += n;
-  wallNanos_ += n;
+namespace {
+// clock + seconds in nanoseconds, or nothing when it leaves what 64 bits hold.
+std::optional<int64_t> Moved(int64_t clockNanos, double seconds) {
+  if (!(std::fabs(seconds) < 9.2e9)) return std::nullopt;  // NaN too; llround would overflow first
+  int64_t out = 0;
+  if (__builtin_add_overflow(clockNanos, ToNanos(seconds), &out)) return std::nullopt;
+  return out;
+}
+}  // namespace
+
+bool FakeClock::Advance(double seconds) {
+  if (!(seconds > 0)) return true;
+  const auto real = Moved(realNanos_, seconds), boot = Moved(bootNanos_, seconds), wall = Moved(wallNanos_, seconds);
+  if (!real || !boot || !wall) return false;
+  realNanos_ = *real;
+  bootNanos_ = *boot;
+  wallNanos_ = *wall;
+  return true;
 }
 
-void FakeClock::AdvanceWallOnly(double seconds) {
-  if (std::isfinite(seconds)) wallNanos_ += ToNanos(seconds);
+bool FakeClock::AdvanceWallOnly(double seconds) {
+  const auto wall = Moved(wallNanos_, seconds);
+  if (!wall) return false;
+  wallNanos_ = *wall;
+  return true;
 }
 
 void FakeClock::Reboot(std::string bootId) {

@@ -115,8 +115,11 @@ class FakeClock final : public Clock {
   int64_t WallUnixNanos() const override { return wallNanos_; }
   int UtcOffsetAt(int64_t unixSeconds) const override;
 
-  void Advance(double seconds);          // time passes: every clock moves; negative is ignored
-  void AdvanceWallOnly(double seconds);  // the device clock is set, forward or back
+  // Each clock holds nanoseconds in 64 bits (about 292 years either way of its
+  // zero): a move that would take any of them past that is refused whole and
+  // answers false, and the clocks stay as they were.
+  bool Advance(double seconds);          // time passes: every clock moves; negative is ignored
+  bool AdvanceWallOnly(double seconds);  // the device clock is set, forward or back
   void Reboot(std::string bootId);       // a new boot: boot and real clocks restart
   void SetUtcOffset(std::optional<int> seconds) { fixedOffset_ = seconds; }  // empty: follow TZ
 

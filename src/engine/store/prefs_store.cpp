@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +42,33 @@ enum TypeCode : uint8_t { kString = 1, kInt = 2, kFloat = 3, kBool = 4 };
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
+// lstat: a link (even a dangling one) is something there, never its target.
 bool Exists(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A name in the data directory that is there but is no plain file: a link
+// (whose target we must never write) or a directory or device.
+bool IsOddFile(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// SQLite's file: form, so that query parameters can be added to any path.
+std::string FileUri(const std::string& path, const char* query) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri.push_back(char(c));
+    } else {
+      uri.push_back('%');
+      uri.push_back(digits[c >> 4]);
+      uri.push_back(digits[c & 15]);
+    }
+  }
+  return uri + "?" + query;
 }
 
 // mkdir -p; new directories get 0700, as the user's data should.
@@ -140,7 +165,7 @@ KeyRead ReadKey(const std::string& path, std::array<uint8_t, kInstallKeySize>* k
     *error = Errno(("cannot read " + path).c_str());
     return KeyRead::Error;
   }
-  uint8_t buf[kInstallKeySize + 1];
+  uint8_t buf[kInstallKeySize + 3];
   size_t got = 0;
   while (got < sizeof buf) {
     ssize_t n = ::read(fd, buf + got, sizeof buf - got);
@@ -151,7 +176,11 @@ KeyRead ReadKey(const std::string& path, std::array<uint8_t, kInstallKeySize>* k
   struct stat st;
   if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
   ::close(fd);
-  if (got != kInstallKeySize) return KeyRead::Unreadable;
+  // An editor or a copy through a terminal may have added a line end.
+  auto tail = [&](const char* t) {
+    return got == kInstallKeySize + std::strlen(t) && std::memcmp(buf + kInstallKeySize, t, std::strlen(t)) == 0;
+  };
+  if (got != kInstallKeySize && !tail("\n") && !tail("\r\n")) return KeyRead::Unreadable;
   std::memcpy(key->data(), buf, kInstallKeySize);
   return KeyRead::Ok;
 }
@@ -315,6 +344,7 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
   values_.clear();
   damagedIds_.clear();
   damaged_ = false;
+  readOnly_ = false;
   lastError_.clear();
   nonceCounter_ = 0;
 
@@ -323,16 +353,37 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
   while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
   path_ = dir_ + "/prefs.db";
   std::string why, keyNote;
-  std::array<uint8_t, kInstallKeySize> install{};
-  if (!MakeDirs(dir_, &why) || !LoadOrCreateKey(dir_, &install, &keyNote, &why) ||
-      !RandomBytes(noncePrefix_.data(), noncePrefix_.size())) {
+  auto cannotUse = [&] {
     if (why.empty()) why = "no random source";
     result.message = "prefs: cannot use " + dir_ + " (" + why + "); playing without saving";
     lastError_ = why;
     return result;
+  };
+  if (!MakeDirs(dir_, &why)) return cannotUse();
+  // Links in the data directory are never followed: writing through one would
+  // overwrite whatever it points at. The link itself goes aside as damage.
+  std::string linkNote;
+  for (const std::string& name : {path_, path_ + "-wal", path_ + "-shm", path_ + "-journal"}) {
+    if (!IsOddFile(name)) continue;
+    std::string aside = MoveAside(path_, &why);
+    if (aside.empty() && Exists(path_)) return cannotUse();
+    if (aside.empty()) aside = MoveAside(name, &why);
+    if (aside.empty()) return cannotUse();
+    linkNote = name + " was not a plain file; kept aside as " + aside;
+    break;
   }
+  if (IsOddFile(dir_ + "/prefs.key")) {
+    std::string aside = MoveAside(dir_ + "/prefs.key", &why);
+    if (aside.empty()) return cannotUse();
+    keyNote = dir_ + "/prefs.key was not a plain file; kept aside as " + aside;
+  }
+  std::array<uint8_t, kInstallKeySize> install{};
+  if (!LoadOrCreateKey(dir_, &install, &keyNote, &why) ||
+      !RandomBytes(noncePrefix_.data(), noncePrefix_.size()))
+    return cannotUse();
   keys_ = std::make_unique<Keys>(install);
   std::memset(install.data(), 0, install.size());
+  if (!linkNote.empty()) keyNote = keyNote.empty() ? linkNote : linkNote + "; " + keyNote;
 
   auto fail = [&](const std::string& reason) {
     CloseDb();
@@ -343,16 +394,45 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
     lastError_ = reason;
     return result;
   };
+  auto loaded = [&](const std::string& how) {
+    result.status = PrefsOpenStatus::Ok;
+    result.damagedValues = int(damagedIds_.size());
+    result.readOnly = readOnly_;
+    result.message = "prefs: read " + std::to_string(values_.size()) + " values from " + path_;
+    if (!damagedIds_.empty())
+      result.message += ", " + std::to_string(damagedIds_.size()) + " failed their check and read as missing";
+    if (!how.empty()) result.message += "; " + how;
+    if (!keyNote.empty()) result.message += "; " + keyNote;
+    return result;
+  };
 
-  switch (LoadFile(&why)) {
+  LoadOutcome outcome = LoadFile(&why);
+  if (outcome == LoadOutcome::Loaded && !ProbeWrite(&why)) {
+    // A full disk reads but cannot take a save: keep what was read, write nothing.
+    readOnly_ = true;
+    return loaded("it cannot be written (" + why + "); progress will not be saved");
+  }
+  if (outcome == LoadOutcome::Failed && Exists(path_)) {
+    // A read-only disk cannot even give SQLite the side file it reads through.
+    // Read without writing: plainly first (that still sees a save left in the
+    // write-ahead log), else as an immutable file (when no log can exist).
+    const std::string first = why;
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Immutable}) {
+      CloseDb();
+      values_.clear();
+      damagedIds_.clear();
+      outcome = LoadFile(&why, mode);
+      if (outcome == LoadOutcome::Loaded) {
+        readOnly_ = true;
+        return loaded("it cannot be written (" + first + "); progress will not be saved");
+      }
+      if (outcome == LoadOutcome::Damaged) return fail(why + "; it cannot be kept aside on a disk that cannot be written");
+    }
+    return fail(first);
+  }
+  switch (outcome) {
     case LoadOutcome::Loaded:
-      result.status = PrefsOpenStatus::Ok;
-      result.damagedValues = int(damagedIds_.size());
-      result.message = "prefs: read " + std::to_string(values_.size()) + " values from " + path_;
-      if (!damagedIds_.empty())
-        result.message += ", " + std::to_string(damagedIds_.size()) +
-                          " failed their check and read as missing";
-      return result;
+      return loaded("");
     case LoadOutcome::Empty:
       if (!CreateSchema(&why)) return fail(why);
       result.status = PrefsOpenStatus::CreatedNew;
@@ -364,34 +444,103 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
     case LoadOutcome::Damaged:
       break;
   }
+  return StartAfresh("was damaged (" + why + ")", keyNote);
+}
 
+PrefsOpenResult PrefsStore::StartAfresh(const std::string& why, const std::string& note) {
+  PrefsOpenResult result;
   CloseDb();
   values_.clear();
   damagedIds_.clear();
+  auto fail = [&](const std::string& reason) {
+    result.status = PrefsOpenStatus::Failed;
+    result.message = "prefs: " + path_ + " " + why + " and cannot be kept aside (" + reason + "); playing without saving";
+    lastError_ = reason;
+    return result;
+  };
   std::string moveError;
   std::string aside = MoveAside(path_, &moveError);
-  if (aside.empty()) return fail(why + "; " + moveError);
+  if (aside.empty()) return fail(moveError);
   std::string reopen;
   LoadOutcome again = LoadFile(&reopen);
-  if (again != LoadOutcome::Empty || !CreateSchema(&reopen))
+  if (again != LoadOutcome::Empty || !CreateSchema(&reopen)) {
+    CloseDb();
     return fail(reopen.empty() ? "the new store is not empty" : reopen);
+  }
   result.status = PrefsOpenStatus::DamagedKeptAside;
   result.keptAside = aside;
-  result.message = "prefs: " + path_ + " was damaged (" + why + "); kept aside as " + aside +
-                   ", starting empty";
-  if (!keyNote.empty()) result.message += "; " + keyNote;
+  result.message = "prefs: " + path_ + " " + why + "; kept aside as " + aside + ", starting empty";
+  if (!note.empty()) result.message += "; " + note;
   return result;
 }
 
-PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason) {
+PrefsOpenResult PrefsStore::KeepAside(const std::string& why) {
+  if (depth_ > 0) {
+    depth_ = 1;
+    Rollback();
+  }
+  if (!writable()) {
+    const bool wasOpen = db_ != nullptr;
+    CloseDb();
+    values_.clear();
+    damagedIds_.clear();
+    PrefsOpenResult result;
+    result.message = "prefs: " + path_ + " " + why + (wasOpen ? "; left as it is on a disk that cannot be written" : "") +
+                     "; playing without saving";
+    return result;
+  }
+  return StartAfresh(why, "");
+}
+
+bool PrefsStore::EraseDamagedRows() {
+  if (damagedIds_.empty()) return true;
+  if (!writable() || (depth_ > 0 && txnFailed_)) return false;
+  for (const std::string& id : damagedIds_) {
+    sqlite3_reset(erase_);
+    sqlite3_bind_blob(erase_, 1, id.data(), int(id.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(erase_);
+    sqlite3_reset(erase_);
+    if (rc != SQLITE_DONE) {
+      lastError_ = sqlite3_errmsg(db_);
+      if (depth_ > 0) txnFailed_ = true;
+      return false;
+    }
+  }
+  // Inside a transaction a rollback brings the rows back on disk; memory then
+  // forgets them a little early, which only spares a later erase.
+  damagedIds_.clear();
+  return true;
+}
+
+// One tiny committed write: the only sure way to learn that the disk takes a
+// save (a full disk reads fine and fails at the first commit).
+bool PrefsStore::ProbeWrite(std::string* reason) {
+  if (Exec("BEGIN IMMEDIATE") && Exec("INSERT OR REPLACE INTO meta(k, v) VALUES('opened', x'01')") &&
+      Exec("COMMIT"))
+    return true;
+  *reason = lastError_;
+  if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  return false;
+}
+
+PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode) {
   auto failure = [&](int rc, const std::string& what) {
     *reason = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     return IsDamage(rc) ? LoadOutcome::Damaged : LoadOutcome::Failed;
   };
-  int rc = sqlite3_open_v2(path_.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc;
+  if (mode == OpenMode::ReadWrite)
+    rc = sqlite3_open_v2(path_.c_str(), &db_,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                         nullptr);
+  else
+    rc = sqlite3_open_v2(FileUri(path_, mode == OpenMode::Immutable ? "immutable=1" : "mode=ro").c_str(), &db_,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                         nullptr);
   if (rc != SQLITE_OK) return failure(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
+  // Another connection may hold the file for a moment (a tool reading it, a
+  // checkpoint); wait for it rather than fail the save.
   sqlite3_busy_timeout(db_, 2000);
 
   int tables = 0;
@@ -401,10 +550,27 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason) {
     if (count.Step() != SQLITE_ROW) return failure(sqlite3_errcode(db_), "reading the schema");
     tables = sqlite3_column_int(count.get(), 0);
   }
-  // WAL keeps the last committed save whole through a kill at any moment;
-  // FULL syncs every commit so a power cut cannot lose it either.
-  if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL"))
-    return failure(sqlite3_errcode(db_), "setting the journal");
+  if (mode != OpenMode::ReadWrite) {
+    if (tables == 0) {
+      *reason = "the store is empty";
+      return LoadOutcome::Failed;
+    }
+  } else {
+    // Only a preference store of ours (or nothing) is switched to our journal:
+    // another program's database must be refused without being changed.
+    if (tables != 0) {
+      Stmt ours(db_, "SELECT count(*) FROM sqlite_master WHERE name IN ('meta', 'prefs')");
+      if (ours.prepared() != SQLITE_OK || ours.Step() != SQLITE_ROW) return failure(sqlite3_errcode(db_), "reading the schema");
+      if (sqlite3_column_int(ours.get(), 0) != 2) {
+        *reason = "not a preference store";
+        return LoadOutcome::Damaged;
+      }
+    }
+    // WAL keeps the last committed save whole through a kill at any moment;
+    // FULL syncs every commit so a power cut cannot lose it either.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL"))
+      return failure(sqlite3_errcode(db_), "setting the journal");
+  }
   if (tables == 0) return LoadOutcome::Empty;
 
   {
@@ -462,6 +628,7 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason) {
     }
     if (rows.prepared() != SQLITE_DONE) return failure(rows.prepared(), "reading values");
   }
+  if (mode != OpenMode::ReadWrite) return LoadOutcome::Loaded;
   if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(id, v) VALUES(?1, ?2)", -1, &upsert_,
                          nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE id = ?1", -1, &erase_, nullptr) != SQLITE_OK)
@@ -688,9 +855,9 @@ bool PrefsStore::Set(const std::string& key, Value value) {
   }
   auto it = values_.find(key);
   std::string id = it != values_.end() ? it->second.id : NameId(key);
-  if (!db_) {
+  if (!writable()) {
     values_[key] = Entry{std::move(value), std::move(id)};
-    lastError_ = "the store is not open";
+    lastError_ = db_ ? "the store cannot be written" : "the store is not open";
     return false;
   }
   if (depth_ > 0 && txnFailed_) {
@@ -718,10 +885,10 @@ bool PrefsStore::DeleteKey(const std::string& key) {
   auto it = values_.find(key);
   std::string id = it != values_.end() ? it->second.id : NameId(key);
   if (it == values_.end() && !damagedIds_.count(id)) return true;
-  if (!db_) {
+  if (!writable()) {
     values_.erase(key);
     damagedIds_.erase(id);
-    lastError_ = "the store is not open";
+    lastError_ = db_ ? "the store cannot be written" : "the store is not open";
     return false;
   }
   if (depth_ > 0 && txnFailed_) {
@@ -744,8 +911,8 @@ bool PrefsStore::DeleteKey(const std::string& key) {
 }
 
 bool PrefsStore::Begin() {
-  if (!db_) {
-    lastError_ = "the store is not open";
+  if (!writable()) {
+    lastError_ = db_ ? "the store cannot be written" : "the store is not open";
     return false;
   }
   if (depth_++ == 0) {

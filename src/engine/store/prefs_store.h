@@ -47,6 +47,7 @@ struct PrefsOpenResult {
   std::string message;    // one line for the game's log
   std::string keptAside;  // where a damaged file went, else empty
   int damagedValues = 0;  // rows that failed their check and read as missing
+  bool readOnly = false;  // the save was read but nothing can be written to it
 };
 
 class PrefsStore {
@@ -67,11 +68,14 @@ class PrefsStore {
   PrefsOpenResult Open(const std::string& dataDir);
   void Close();  // an open transaction is rolled back
   bool IsOpen() const { return db_ != nullptr; }
+  // Open and able to save. A store on a read-only or full disk is read and then
+  // held in memory alone: it never writes, so it never overwrites the save.
+  bool writable() const { return db_ != nullptr && !readOnly_; }
   const std::string& path() const { return path_; }  // of prefs.db, once opened
 
   // Setters return false when the value could not be written to the file;
   // lastError() says why. Memory follows the file: a refused write changes
-  // nothing. Only a store that failed to open keeps values in memory alone.
+  // nothing. Only a store that failed to open or cannot be written keeps values in memory alone.
   bool SetString(const std::string& key, std::string_view value);
   bool SetInt(const std::string& key, int value);
   bool SetFloat(const std::string& key, float value);
@@ -99,6 +103,18 @@ class PrefsStore {
   void Rollback();
   bool inTransaction() const { return depth_ > 0; }
 
+  // Rows that failed their check, whatever key they held: a row whose id was
+  // damaged belongs to no key any more, yet its key's value is gone all the same.
+  int damagedRows() const { return int(damagedIds_.size()); }
+  bool IsDamaged(const std::string& key) const { return damagedIds_.count(NameId(key)) > 0; }
+  // Drops the rows that failed their check (once their content came back
+  // another way); false when the file refused.
+  bool EraseDamagedRows();
+  // Moves the whole file aside as damaged and starts an empty store in its
+  // place, as Open does with a file it cannot trust. On a read-only disk the
+  // file stays as it is and the store goes on in memory alone.
+  PrefsOpenResult KeepAside(const std::string& why);
+
   bool damaged() const { return damaged_; }
   void ClearDamaged() { damaged_ = false; }
   const std::string& lastError() const { return lastError_; }
@@ -116,13 +132,16 @@ class PrefsStore {
   };
   struct Keys;
   enum class LoadOutcome { Loaded, Empty, Damaged, Failed };
+  enum class OpenMode { ReadWrite, ReadOnly, Immutable };
 
   bool Set(const std::string& key, Value value);
   const Value* Find(const std::string& key) const;
   void RememberForUndo(const std::string& key, const std::string& id);
   void RestoreUndo();
   bool Exec(const char* sql);
-  LoadOutcome LoadFile(std::string* reason);
+  LoadOutcome LoadFile(std::string* reason, OpenMode mode = OpenMode::ReadWrite);
+  bool ProbeWrite(std::string* reason);
+  PrefsOpenResult StartAfresh(const std::string& why, const std::string& note);
   bool CreateSchema(std::string* reason);
   void CloseDb();
   std::string NameId(const std::string& key) const;
@@ -142,6 +161,7 @@ class PrefsStore {
   bool txnFailed_ = false;                       // a write in this transaction failed
   std::array<uint8_t, 8> noncePrefix_{};         // random per Open()
   uint64_t nonceCounter_ = 0;                    // seals made since Open()
+  bool readOnly_ = false;                        // read, but never written
   mutable bool damaged_ = false;
   std::string lastError_;
 };
