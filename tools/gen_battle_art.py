@@ -13,6 +13,8 @@ Layout:
   landscapes           five themes × three layers × two segments; every layer's
                        outline is periodic over the two segments (72 world units),
                        so the pair tiles endlessly
+  skill effects        the skills' projectiles, bursts and the effects shown on
+                       the demon (assets/art/battle/skills, names "sk_*")
   effects, drops, hud  hit effects (weapon effect names and "ca0"), death effects,
                        the merge effect, drops, counters' icons, wave bar, map
 
@@ -549,10 +551,155 @@ def hud():
         circle((22, 22), 8, fill="#ffffff")])
 
 
+# ---- skill effects ------------------------------------------------------------------------------
+
+def skill_effects():
+    """The eleven skills' projectiles, bursts and the effects shown on the demon.
+
+    Projectiles point along +x (the executor turns them to their flight); the
+    lightning bolt hangs from its foot (the struck enemy's centre), the ground
+    fire from the middle of its bottom edge, so that scaling its height makes
+    it rise from the ground.
+    """
+    # 0 shadow missile: a violet orb trailing smoke, and its burst.
+    tail = [(4, 24), (40, 12), (70, 14), (70, 34), (40, 36)]
+    save("skills", "sk_shadow_missile", 100, 48, [
+        poly(tail, grad=grad("#30104800", "#7030b0c0", (4, 24), (70, 24))),
+        circle((72, 24), 20, fill="#b070ff50"),
+        circle((72, 24), 14, grad=grad("#e0c0ff", "#501080", (64, 16), (82, 34)), stroke="#1a0628", sw=3),
+        circle((68, 20), 4, fill="#ffffffd0")], pivot=(0.72, 0.5))
+    save("skills", "sk_shadow_blast", 140, 140, [
+        circle((70, 70), 58, fill="#6020a050"),
+        poly(star(70, 70, 64, 22, 9), fill="#9040e0d0"),
+        poly(star(70, 70, 34, 12, 9, phase=-70), fill="#e0c0ff"),
+        circle((70, 70), 10, fill="#ffffff")])
+    # 1 lightning: a bolt from the sky down to its foot, and the spark where it lands.
+    rnd = random.Random(41)
+    pts, y, x = [], 480, 48
+    while y > 0:
+        pts.append((x, y))
+        y -= 40 + rnd.random() * 30
+        x = 48 + (rnd.random() - 0.5) * 56
+    pts.append((48 + (rnd.random() - 0.5) * 20, 0))
+    branch = [pts[5], (pts[5][0] + 30, pts[5][1] - 40), (pts[5][0] + 26, pts[5][1] - 90)]
+    save("skills", "sk_lightning_bolt", 96, 480, [
+        line(pts, 22, fill="#60b0ff40"),
+        line(pts, 9, fill="#f4fcff", stroke="#58b8ff", sw=4),
+        line(branch, 5, fill="#e8f8ff", stroke="#58b8ff", sw=3)], pivot=(0.5, 1.0))
+    save("skills", "sk_lightning_spark", 150, 150, [
+        circle((75, 75), 60, fill="#60c0ff40"),
+        poly(star(75, 75, 70, 14, 8), fill="#a8e0ffe0"),
+        poly(star(75, 75, 36, 10, 8, phase=-67.5), fill="#ffffff"),
+        circle((75, 75), 60, stroke="#e0f8ffa0", sw=4)])
+    # 2 meteor: a rock in flames, and its blast.
+    save("skills", "sk_meteor", 130, 64, [
+        poly([(0, 32), (50, 10), (96, 14), (96, 50), (50, 54)], grad=grad("#ff300000", "#ff9020d0", (0, 32), (96, 32))),
+        poly([(36, 32), (70, 16), (100, 22), (100, 42), (70, 48)], grad=grad("#ffd04000", "#ffe070e0", (36, 32), (100, 32))),
+        circle((98, 32), 22, grad=grad("#9a6040", "#3a2018", (86, 18), (110, 48)), stroke="#1a0c08", sw=3),
+        circle((92, 26), 5, fill="#5a3828"), circle((104, 38), 4, fill="#5a3828"),
+        circle((106, 24), 3, fill="#ffb060")], pivot=(0.754, 0.5))
+    save("skills", "sk_meteor_blast", 170, 170, [
+        circle((85, 85), 72, fill="#ff602048"),
+        poly(star(85, 85, 80, 30, 11), fill="#ff7a20d8"),
+        poly(star(85, 85, 48, 20, 11, phase=-74), fill="#ffd050"),
+        circle((85, 85), 16, fill="#fff8d0")])
+    # 3 flame: embers on the ground, the fire band that rises from them, and the burst.
+    rnd = random.Random(43)
+    embers = [rect(0, 14, 800, 26, 12, grad=grad("#ff400090", "#40100000", (0, 14), (0, 40)))]
+    for i in range(40):
+        embers.append(circle((10 + i * 19.5 + rnd.random() * 8, 18 + rnd.random() * 16), 2 + rnd.random() * 3,
+                             fill="#ffd060c0"))
+    save("skills", "sk_fire_embers", 800, 40, embers)
+    band = []
+    for i in range(34):
+        x = i * 24 + rnd.random() * 6
+        h = 14 + rnd.random() * 10
+        band.append(poly([(x - 14, 24), (x + 2, 24 - h), (x + 6, 24 - h * 0.55), (x + 16, 24)],
+                         grad=grad("#ffe070f0", "#ff3010d0", (0, 24), (0, 24 - h))))
+    band.append(rect(0, 19, 800, 5, fill="#fff0a0"))
+    save("skills", "sk_ground_fire", 800, 24, band, pivot=(0.5, 1.0))
+    flames = [circle((100, 130), 70, fill="#ff401840")]
+    for i, (dx, h, c) in enumerate([(-46, 120, "#ff5a20"), (46, 110, "#ff5a20"), (-20, 170, "#ff8a28"),
+                                    (22, 160, "#ff8a28"), (0, 190, "#ffd050")]):
+        flames.append(poly([(100 + dx - 26, 196), (100 + dx - 4, 196 - h), (100 + dx + 6, 196 - h * 0.6),
+                            (100 + dx + 26, 196)], fill=c + "e0"))
+    flames.append(ellipse((100, 186), 60, 12, fill="#fff0b0"))
+    save("skills", "sk_flame_burst", 200, 200, flames)
+    # 4 big lightning: the charging orb, and the discharge over the whole strip.
+    orb = [circle((60, 60), 56, fill="#4090ff30"), circle((60, 60), 40, fill="#80c0ff60"),
+           circle((60, 60), 26, grad=grad("#ffffff", "#60b0ff", (52, 50), (76, 82)), stroke="#e8f8ff", sw=3)]
+    for i in range(6):
+        a = math.radians(i * 60 + 15)
+        orb.append(line([(60 + 28 * math.cos(a), 60 + 28 * math.sin(a)),
+                         (60 + 44 * math.cos(a + 0.3), 60 + 44 * math.sin(a + 0.3)),
+                         (60 + 54 * math.cos(a - 0.1), 60 + 54 * math.sin(a - 0.1))], 3, fill="#e8f8ff"))
+    save("skills", "sk_charge_orb", 120, 120, orb)
+    rnd = random.Random(47)
+    dis = [ellipse((360, 180), 350, 170, fill="#60b0ff38"), ellipse((360, 180), 200, 110, fill="#c0e8ff50")]
+    for i in range(9):
+        a = math.radians(i * 40 + rnd.random() * 20)
+        pts = [(360, 180)]
+        r = 0
+        while r < 330:
+            r += 50 + rnd.random() * 40
+            a += (rnd.random() - 0.5) * 0.5
+            pts.append((360 + r * math.cos(a), 180 + r * math.sin(a) * 0.5))
+        dis.append(line(pts, 8, fill="#f4fcff", stroke="#58b8ff", sw=4))
+    dis.append(circle((360, 180), 46, fill="#ffffff"))
+    save("skills", "sk_discharge", 720, 360, dis)
+    # 5 heal: a green ring with rising crosses.
+    hl = [circle((110, 110), 96, fill="#40ff8028"), circle((110, 110), 88, stroke="#80ffb0c0", sw=6)]
+    for (x, y, s) in [(60, 70, 14), (150, 56, 11), (168, 130, 13), (52, 150, 10), (112, 34, 9)]:
+        hl.append(rect(x - s * 0.35, y - s, s * 0.7, s * 2, 2, fill="#b0ffc8", stroke="#208040", sw=2))
+        hl.append(rect(x - s, y - s * 0.35, s * 2, s * 0.7, 2, fill="#b0ffc8", stroke="#208040", sw=2))
+    save("skills", "sk_heal", 220, 220, hl)
+    # 6 invincible shield: a glassy bubble with a bright rim.
+    save("skills", "sk_shield", 240, 250, [
+        ellipse((120, 125), 112, 118, grad=grad("#80d0ff18", "#4090ff50", (120, 20), (120, 240))),
+        ellipse((120, 125), 112, 118, stroke="#c0ecffd0", sw=6),
+        ellipse((120, 125), 100, 106, stroke="#60b0ff70", sw=3),
+        poly(arc_points(120, 125, 88, 96, 200, 250, 10) + arc_points(120, 125, 76, 84, 250, 200, 10),
+             fill="#ffffffa0")])
+    # 7 rage: red flames licking up around the demon.
+    rg = [ellipse((120, 170), 100, 90, fill="#ff202030")]
+    for i in range(9):
+        x = 30 + i * 22.5
+        h = 150 + 50 * math.sin(i * 1.7) + (40 if i in (3, 4, 5) else 0)
+        rg.append(poly([(x - 18, 260), (x - 2, 260 - h), (x + 6, 260 - h * 0.6), (x + 18, 260)],
+                       grad=grad("#ff2010c0", "#ff902000", (0, 260), (0, 260 - h))))
+    save("skills", "sk_rage", 240, 270, rg, pivot=(0.5, 1.0))
+    # 8 money fountain: a golden spring; its coins are the gold drop's picture.
+    save("skills", "sk_fountain", 180, 70, [
+        ellipse((90, 40), 86, 26, fill="#ffd04040"),
+        ellipse((90, 40), 60, 16, grad=grad("#fff0a0", "#d08a10", (90, 26), (90, 56)), stroke="#6a3a08", sw=3),
+        ellipse((90, 36), 36, 8, fill="#fff8d0")])
+    # 9 item charging: a crate with rising arrows.
+    ic = [circle((80, 80), 74, fill="#ffd04030")]
+    ic.append(rect(44, 70, 72, 56, 6, grad=grad("#c08040", "#704018", (44, 70), (44, 126)), stroke="#2a1406", sw=4))
+    ic.append(line([(44, 88), (116, 88)], 4, fill="#2a1406"))
+    for x in (34, 80, 126):
+        ic.append(poly([(x - 12, 50), (x, 30), (x + 12, 50), (x + 5, 50), (x + 5, 64), (x - 5, 64), (x - 5, 50)],
+                       fill="#80ff90", stroke="#104018", sw=2.5))
+    save("skills", "sk_item_charging", 160, 160, ic)
+    # 10 cooldown decrease: a clock face and its hand that spins back.
+    ck = [circle((80, 80), 72, fill="#40e0ff28"), circle((80, 80), 54, fill="#10283a", stroke="#a0f0ff", sw=6)]
+    for i in range(12):
+        a = math.radians(i * 30)
+        ck.append(line([(80 + 42 * math.cos(a), 80 + 42 * math.sin(a)), (80 + 50 * math.cos(a), 80 + 50 * math.sin(a))],
+                       3 if i % 3 else 5, fill="#e0faff"))
+    ck.append(poly(arc_points(80, 80, 66, 66, 200, 320, 12) + arc_points(80, 80, 60, 60, 320, 200, 12), fill="#a0f0ffc0"))
+    ck.append(poly([(20, 92), (14, 70), (30, 78)], fill="#a0f0ff"))
+    save("skills", "sk_clock", 160, 160, ck)
+    save("skills", "sk_clock_hand", 16, 100, [
+        line([(8, 92), (8, 14)], 6, fill="#ffe070", stroke="#402000", sw=2), circle((8, 92), 7, fill="#ffe070")],
+        pivot=(0.5, 0.92))
+
+
 if __name__ == "__main__":
     demons()
     enemies()
     landscapes()
     effects()
     hud()
+    skill_effects()
     print("wrote %d pictures to %s" % (len(written), os.path.normpath(DEST)))

@@ -2,9 +2,11 @@
 """gen_battle_scene.py — writes the battle strip's scene file and templates.
 
 Run from anywhere:  python3 tools/gen_battle_scene.py
-Writes assets/scene/battle.json and the battle's prefabs in assets/scene/prefabs/
-(the demon bodies, the two enemy shapes, drops, effects, the floating number and
-the five landscapes). The JSON is committed; the build never runs this script.
+Writes assets/scene/battle.json, assets/scene/skill_effects.json (the skill
+executor with its aim points and effect objects) and the battle's prefabs in
+assets/scene/prefabs/ (the demon bodies, the two enemy shapes, drops, effects,
+the skills' projectiles and bursts, the floating number and the five
+landscapes). The JSON is committed; the build never runs this script.
 
 World layout of the strip (camera: x -3.35..3.85, y 0.8..7.2 is the upper half):
   ground line      spawn lanes at y 2.55 / 2.30 / 2.05 (lane 0 at the back)
@@ -12,6 +14,9 @@ World layout of the strip (camera: x -3.35..3.85, y 0.8..7.2 is the upper half):
   StartPosX        x 2.3: where enemies walk to first
   ReAttackPosX     x -0.4: where they fall back to after a blow
   spawn            x 4.6, just off the right edge
+  skills           missiles aim at (12, 2.6), beyond the right bound; meteors start
+                   at (-3.2, 8.4), above the top-left corner; the effects of the
+                   supporting skills are shown on the demon
   landscape        three layers under BackgroundParent; segments 36 units wide,
                    wrapped by the "Swiper" marker at x -3.8
 Physics layers: 8 enemy hit circles (not with each other), 9 landscape and Swiper.
@@ -47,6 +52,12 @@ EFFECTS = {  # pool tag: (picture, copies, burst)
     "de1": ("fx_de1", 3, dict(startScale=0.5, endScale=1.8, duration=0.7)),
     "merge": ("fx_mg0", 4, dict(startScale=0.4, endScale=1.3, duration=0.5, spin=90)),
 }
+# The skills' projectiles and bursts in the particle pool: tag -> copies. Two
+# volleys or showers may be under way at once; the pools grow beyond that.
+SKILL_POOLS = {"s0": 10, "s0_0": 10, "s1": 3, "s1_0": 3, "s2": 40, "s2_0": 40,
+               "s3": 2, "s3_0": 2, "s4": 2, "s4_0": 2}
+# The demon's middle, where the effects of the supporting skills are shown.
+DEMON_MIDDLE = (-2.1, 3.1)
 
 
 def sr(sprite, order, **kw):
@@ -168,6 +179,81 @@ def landscape(t):
                          for layer, y, order in layers]}
 
 
+# ---- skills: pooled projectiles and bursts, the executor's scene file ----------------------------
+
+def burst(**kw):
+    b = {"type": "EffectBurst"}
+    b.update(kw)
+    return b
+
+
+def pulse(**kw):
+    p = {"type": "EffectPulse"}
+    p.update(kw)
+    return p
+
+
+def missile(picture, radius):
+    return [sr(picture, 11), {"type": "Collider2D", "shape": "Circle", "radius": radius, "isTrigger": True},
+            {"type": "MissileController"}]
+
+
+def skill_prefabs():
+    def fx(tag, components, children=None):
+        d = {"name": "skill_" + tag, "components": components}
+        if children:
+            d["children"] = children
+        return d
+    return [
+        fx("s0", missile("sk_shadow_missile", 0.16)),
+        fx("s0_0", [sr("sk_shadow_blast", 12), burst(startScale=0.4, endScale=1.2, duration=0.35, spin=60)]),
+        fx("s1", [sr("sk_lightning_bolt", 12), {"type": "EffectFlicker", "flickerTime": 0.3, "fadeTime": 0.35}]),
+        fx("s1_0", [sr("sk_lightning_spark", 12), burst(startScale=0.5, endScale=1.3, duration=0.45, spin=45)]),
+        fx("s2", missile("sk_meteor", 0.2)),
+        fx("s2_0", [sr("sk_meteor_blast", 12), burst(startScale=0.4, endScale=1.3, duration=0.4, spin=-40)]),
+        # The ground fire: glowing embers, and the band of flames the skill makes rise from them.
+        fx("s3", [sr("sk_fire_embers", 10), pulse(alphaFrom=0.55, alphaTo=1.0, period=0.45, fadeIn=0.3)],
+           [{"name": "GroundFire", "components": [sr("sk_ground_fire", 11),
+                                                   pulse(alphaFrom=0.8, alphaTo=1.0, period=0.23)]}]),
+        fx("s3_0", [sr("sk_flame_burst", 12), burst(startScale=0.5, endScale=1.6, duration=0.9)]),
+        # The charge keeps its scale for the skill, which grows it; it only flickers and turns.
+        fx("s4", [sr("sk_charge_orb", 12), pulse(alphaFrom=0.7, alphaTo=1.0, period=0.16, spin=200)]),
+        fx("s4_0", [sr("sk_discharge", 13), burst(startScale=0.8, endScale=1.15, duration=0.7)]),
+    ]
+
+
+def skills_scene():
+    x, y = DEMON_MIDDLE
+    coins = [{"name": "coin%d" % i, "scale": [0.8, 0.8], "components": [sr("drop_gold", 10)]} for i in range(10)]
+    hand = {"name": "hand", "components": [sr("sk_clock_hand", 10), pulse(spin=-540)]}
+    return [
+        {"name": "SkillManager", "components": [{
+            "type": "SkillManager",
+            "heal": "HealEffect", "invincibleShield": "InvincibleShieldEffect", "rageMode": "RageModeEffect",
+            "moneyFountain": "MoneyFountainEffect", "itemCharging": "ItemChargingEffect",
+            "skillCooltimeDecreaser": "SkillCooltimeDecreaserEffect"}]},
+        # Beyond the right bound, so every shadow missile ends on an enemy or at the bound.
+        {"name": "MissileDestinationPos", "pos": [12.0, 2.6]},
+        # Above the strip's top-left corner: meteors come in out of the sky.
+        {"name": "SkillSpawnPos", "pos": [-3.2, 8.4]},
+        {"name": "HealEffect", "active": False, "pos": [x, y],
+         "components": [sr("sk_heal", 9), burst(startScale=0.7, endScale=1.25, duration=1.9, spin=40)]},
+        {"name": "InvincibleShieldEffect", "active": False, "pos": [x, y + 0.05],
+         "components": [sr("sk_shield", 9), pulse(scaleFrom=0.97, scaleTo=1.03, alphaFrom=0.75, alphaTo=1.0,
+                                                   period=1.2, fadeIn=0.2)]},
+        {"name": "RageModeEffect", "active": False, "pos": [x, 2.15],
+         "components": [sr("sk_rage", 4), pulse(scaleFrom=0.95, scaleTo=1.08, alphaFrom=0.65, alphaTo=1.0,
+                                                 period=0.35, fadeIn=0.15)]},
+        {"name": "MoneyFountainEffect", "active": False, "pos": [x + 0.9, 2.3],
+         "components": [sr("sk_fountain", 9), {"type": "CoinSpring"}], "children": coins},
+        {"name": "ItemChargingEffect", "active": False, "pos": [x + 0.85, y + 1.15],
+         "components": [sr("sk_item_charging", 9), pulse(scaleFrom=0.85, scaleTo=1.1, period=0.5, fadeIn=0.2)]},
+        {"name": "SkillCooltimeDecreaserEffect", "active": False, "pos": [x + 0.85, y + 1.15],
+         "components": [sr("sk_clock", 9), pulse(scaleFrom=0.9, scaleTo=1.05, period=0.6, fadeIn=0.2)],
+         "children": [hand]},
+    ]
+
+
 # ---- the scene file -------------------------------------------------------------------------
 
 def scene():
@@ -197,6 +283,7 @@ def scene():
         {"tag": "d0", "prefab": "d0", "size": 48}, {"tag": "d1", "prefab": "d1", "size": 10}]}]})
     pools = [{"tag": "t0", "prefab": "t0", "size": 40}]
     pools += [{"tag": tag, "prefab": "fx_" + tag, "size": n} for tag, (_, n, _) in EFFECTS.items()]
+    pools += [{"tag": tag, "prefab": "skill_" + tag, "size": n} for tag, n in SKILL_POOLS.items()]
     objs.append({"name": "ParticleObjectPooler", "components": [{"type": "ObjectPooler", "pools": pools}]})
 
     objs.append({"name": "BackgroundParent", "pos": [0, 0]})
@@ -273,10 +360,12 @@ def main():
                drop("d1", "drop_gem", True), floating_number()]
     prefabs += [effect("fx_" + tag, pic, burst) for tag, (pic, _, burst) in EFFECTS.items()]
     prefabs += [landscape(t) for t in range(5)]
+    prefabs += skill_prefabs()
     for p in prefabs:
         write(os.path.join(PREFABS, p["name"] + ".json"), p)
     write(os.path.join(SCENE, "battle.json"), scene())
-    print("wrote %d prefabs and scene/battle.json" % len(prefabs))
+    write(os.path.join(SCENE, "skill_effects.json"), skills_scene())
+    print("wrote %d prefabs, scene/battle.json and scene/skill_effects.json" % len(prefabs))
 
 
 if __name__ == "__main__":

@@ -95,6 +95,14 @@ void DemonMotion::Awake() {
         .SetEase(Ease::QuadOut)
         .SetLoops(2, true);
   });
+  // A cast lifts the weapon overhead and brings it back, the opposite way of a swing.
+  anim->OnTrigger("cast", [this] {
+    if (!weapon_ || fallen_) return;
+    Tweens& tw = scene().tweens();
+    tw.KillAll(weapon_);
+    weapon_->transform.localRotation = weaponRest_;
+    tw.Rotate(weapon_, weaponRest_ + castDegrees, castTime).SetEase(Ease::QuadOut).SetLoops(2, true);
+  });
   anim->OnTrigger("die", [this] {
     fallen_ = true;
     // Forward, towards the enemies: the demon stands near the strip's left edge, and a fall
@@ -120,7 +128,9 @@ void DemonMotion::Update() {
 void DemonMotion::Expose(Registry& r) {
   r.Component<DemonMotion>(kTypeName)
       .Field("swingDegrees", &DemonMotion::swingDegrees)
-      .Field("swingTime", &DemonMotion::swingTime);
+      .Field("swingTime", &DemonMotion::swingTime)
+      .Field("castDegrees", &DemonMotion::castDegrees)
+      .Field("castTime", &DemonMotion::castTime);
 }
 
 // ---- enemies ------------------------------------------------------------------------------

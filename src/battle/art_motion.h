@@ -64,13 +64,15 @@ class WarningAnimation : public NamedComponent<WarningAnimation> {
   Routine Play();
 };
 
-// The demon's clips: a weapon swing on "attack", a fall on "die", upright
-// again on "run".
+// The demon's clips: a weapon swing on "attack", the weapon raised on
+// "cast", a fall on "die", upright again on "run".
 class DemonMotion : public NamedComponent<DemonMotion> {
  public:
   static constexpr const char* kTypeName = "DemonMotion";
   float swingDegrees = -70.f;  // weapon turn of a swing
   float swingTime = 0.12f;     // seconds each way
+  float castDegrees = 50.f;    // weapon turn of a skill's cast
+  float castTime = 0.15f;      // seconds each way
   void Awake() override;
   void Update() override;
   static void Expose(Registry& r);

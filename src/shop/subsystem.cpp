@@ -13,6 +13,7 @@
 #include "shop/skill_list_view.h"
 #include "shop/skill.h"
 #include "shop/skill_manager.h"
+#include "shop/skill_visuals.h"
 
 namespace df {
 
@@ -21,6 +22,9 @@ void ExposeShop(Registry& r) {
   SkillManager::Expose(r);
   SkillListView::Expose(r);
   SkillSlotShake::Expose(r);
+  EffectPulse::Expose(r);
+  EffectFlicker::Expose(r);
+  CoinSpring::Expose(r);
 }
 void LoadShop(Context& ctx) { LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir); }
 

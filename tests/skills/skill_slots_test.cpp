@@ -15,7 +15,7 @@ TEST_F(SkillSlots, FiringStartsTheFullCooldownAndCountsWholeSecondsDown) {
   Equipped("[-1,-1,3,2]");
   const Json fired = Ok("fire 2");
   EXPECT_TRUE(fired["pressed"].get<bool>());
-  EXPECT_EQ(Sounds(), Json::array({"ClickSound"}));
+  EXPECT_EQ(Sounds(), Json::array({"ClickSound", "Skill_FlameSound"})) << "the tap, then the skill itself";
   // One frame ran after the tap: 30 s less one frame shows 30, the ring all but full.
   EXPECT_EQ(Text("ShopManager.skillList[2].skillCoolTimeText"), "30");
   EXPECT_GT(Get("ShopManager.skillList[2].skillCoolTimeImage")["fill"].get<double>(), 0.99);
