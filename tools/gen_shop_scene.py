@@ -93,10 +93,52 @@ for i, icon in enumerate(["ui_icon_making", "ui_icon_character", "ui_icon_skill"
     ]))
 upgrade_buttons = node("UpgradePanelButtons", [full_rt()], up_tabs, active=False)
 
+# ---- the upgrade side's rows: icon, title over "Lv. n", explanation, purchase button ---------
+# Rows stay above the making button's top edge (canvas y 156, panel-local y -189).
+ROW_W = 676
+ROW_TOP = 228
+
+
+def upgrade_row(prefix, i, y, h, big):
+    f_title, f_level, f_expl, f_price = (23, 20, 20, 23) if big else (22, 19, 19, 21)
+    bw, bh = (146, 54) if big else (140, 46)
+    return node("%sRow%d" % (prefix, i), [rt((0, y), (ROW_W, h), (0.5, 0.5)), image("#ffffff", "ui_row", raycast=False,
+                                                                                   preserveAspect=False)], [
+        node("%sIcon%d" % (prefix, i), [rt((-302, 0), (56, 56), (0.5, 0.5)), image(WHITE, "", raycast=False)]),
+        node("%sTitle%d" % (prefix, i), [rt((-181, h / 4), (170, h / 2), (0.5, 0.5)),
+                                        text("", f_title, "#ffe9a8", "Left")]),
+        node("%sLevel%d" % (prefix, i), [rt((-181, -h / 4), (170, h / 2), (0.5, 0.5)),
+                                        text("Lv. 0", f_level, "#ffe066", "Left")]),
+        node("%sExplanation%d" % (prefix, i), [rt((46, 0), (268, h - 4), (0.5, 0.5)),
+                                              text("", f_expl, "#e6dcf2", "Left")]),
+        button("%sBuy%d" % (prefix, i), (ROW_W / 2 - 8 - bw / 2, 0), (bw, bh), "#ffcf4d", "ui_tab", [
+            node("%sPriceIcon%d" % (prefix, i), [rt((-bw / 2 + 22, 0), (28, 28), (0.5, 0.5)),
+                                               image(WHITE, "hud_gold", raycast=False)]),
+            node("%sPrice%d" % (prefix, i), [rt((16, 0), (bw - 44, bh), (0.5, 0.5)),
+                                            text("", f_price, "#2a1608")]),
+        ], anchor=(0.5, 0.5)),
+    ])
+
+
+def upgrade_rows(prefix, count, pitch, h, big):
+    return [upgrade_row(prefix, i, ROW_TOP - h / 2 - pitch * i, h, big) for i in range(count)]
+
+
+def row_refs(prefix, count):
+    return [{"upgradeIconImage": "%sIcon%d" % (prefix, i), "upgradeCurrentLevel": "%sLevel%d" % (prefix, i),
+             "upgradeTitleText": "%sTitle%d" % (prefix, i), "upgradeExplanationText": "%sExplanation%d" % (prefix, i),
+             "purchaseButton": "%sBuy%d" % (prefix, i), "upgradePriceText": "%sPrice%d" % (prefix, i),
+             "upgradePriceImage": "%sPriceIcon%d" % (prefix, i)} for i in range(count)]
+
+
+panel_rows = {"MakingUpgradePanel": upgrade_rows("MakingUpgrade", 5, 82, 78, True),
+              "CharacterUpgradePanel": upgrade_rows("Upgrade", 7, 59, 56, False)}
+
 normal_panels = []
 # The skill panel (normalPanels[2]) is built by tools/gen_skill_scene.py.
 for i, name in enumerate(["MakingUpgradePanel", "CharacterUpgradePanel"]):
-    normal_panels.append(node(name, [rt((360, 345), (700, 470)), image("#1a1222f0", "ui_panel")], active=False))
+    normal_panels.append(node(name, [rt((360, 345), (700, 470)), image("#1a1222f0", "ui_panel")],
+                              panel_rows.get(name), active=False))
 
 making_button = button("MakingButton", (360, 78), (156, 156), WHITE, "ui_round_button", [
     node("MakingTimerRing", [rt((0, 0), (146, 146), (0.5, 0.5)),
@@ -175,6 +217,8 @@ shop_manager = node("ShopManager", [{
     "upgradeButtonsImage": ["UpgradeCategory0", "UpgradeCategory1", "UpgradeCategory2"],
     "bottomMakingButtonImage": "MakingButton",
     "bottomUpgradeButtonImage": "UpgradeButton",
+    "makingUpgradeList": row_refs("MakingUpgrade", 5),
+    "upgradeList": row_refs("Upgrade", 7),
 }])
 shop_manager["components"][0].update(gen_skill_scene.SHOP_MANAGER_FIELDS)
 

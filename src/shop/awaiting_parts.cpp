@@ -7,9 +7,7 @@
 
 namespace df {
 
-// Start order, steps 2, 3 and 5.
-void ShopManager::SetMakingUpgradeProperty() {}
-void ShopManager::SetUpgradeProperty() {}
+// Start order, step 5.
 void ShopManager::SetInappListText() {}
 
 // The tutorial's steps that the board and the shop end or start.

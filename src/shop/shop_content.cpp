@@ -8,6 +8,10 @@
 namespace df {
 
 namespace {
+
+// The largest price factor whose thirty-level chunk still fits a float.
+constexpr float kMaxPriceFactor = 19.f;
+
 void ReadLines(ContentReader list, size_t count, std::vector<Upgrade>& out) {
   list.ArraySize(count);
   out.clear();
@@ -18,14 +22,21 @@ void ReadLines(ContentReader list, size_t count, std::vector<Upgrade>& out) {
     u.korTitle = e.String("korTitle");
     u.engExplanation = e.String("engExplanation");
     u.korExplanation = e.String("korExplanation");
-    u.sprite = e.Has("sprite") ? e.String("sprite") : std::string();
+    u.sprite = e.String("sprite");
+    if (u.sprite.empty()) e.Field("sprite").Fail("names no picture");
     u.maxLevel = e.Int("maxLevel");
-    if (u.maxLevel < 0) e.Field("maxLevel").Fail("must not be negative");
+    if (u.maxLevel < 1) e.Field("maxLevel").Fail("must be at least 1");
     u.increaseAmount = e.Float("increaseAmount");
+    if (!(u.increaseAmount >= 0.f)) e.Field("increaseAmount").Fail("must not be negative");
     u.basicPrice = e.Amount("basicPrice");
+    if (u.basicPrice < Money()) e.Field("basicPrice").Fail("must not be negative");
     u.increasePriceAmount = e.Float("increasePriceAmount");
     u.goldPrice = e.Bool("goldPrice");
     u.exponential = e.Bool("exponential");
+    if (u.exponential && !(u.increasePriceAmount >= 1.f && u.increasePriceAmount <= kMaxPriceFactor))
+      e.Field("increasePriceAmount").Fail("an exponential price factor must be between 1 and 19");
+    if (!u.exponential && !(u.increasePriceAmount >= 0.f))
+      e.Field("increasePriceAmount").Fail("must not be negative");
     u.currentPrice = u.basicPrice;
     out.push_back(std::move(u));
   }
@@ -59,6 +70,7 @@ void ReadSkills(ContentReader list, std::vector<Skill>& out) {
     out.push_back(std::move(s));
   }
 }
+
 }  // namespace
 
 void LoadShopContent(ShopContent& out, const std::string& assetsDir) {
@@ -67,6 +79,10 @@ void LoadShopContent(ShopContent& out, const std::string& assetsDir) {
   ContentReader root(doc, file);
   ReadLines(root.Field("makingUpgradePro"), 5, out.makingUpgrades);
   ReadLines(root.Field("upgradePro"), 7, out.characterUpgrades);
+  // Damage taken is multiplied by 1 - u: at the last level it must still be above zero.
+  const Upgrade& taken = out.characterUpgrades[4];
+  if (!(taken.increaseAmount * static_cast<float>(taken.maxLevel) < 1.f))
+    root.Field("upgradePro").At(4).Field("maxLevel").Fail("leaves no damage taken (increaseAmount x maxLevel must stay below 1)");
 
   const std::string skillFile = "content/skills.json";
   const nlohmann::json skills = ContentReader::LoadFile(assetsDir, skillFile);

@@ -9,6 +9,10 @@
 //   board/equipment.cpp       the information panel and the category tabs
 //   shop/shop_startup.cpp     creation, the start order, the two sides
 //   shop/upgrade_categories.cpp  the upgrade side's category buttons
+//   shop/upgrade_prices.cpp   the two price rules
+//   shop/upgrade_rows.cpp     the production and character rows, their texts
+//   shop/upgrade_purchases.cpp  buying a level of a line
+//   shop/upgrades_expose.cpp  the upgrade lines' fields and operations for automation
 //   shop/skill_shop.cpp       the skill panel: demon level-up, skill level-ups, equip mode, slot icons
 //   shop/skill_slots.cpp      the four slots: firing, cooldowns, the cooldown factors, evolution
 //   shop/skill_shop_expose.cpp   the skill side's fields and operations for automation and scene data
@@ -224,7 +228,6 @@ class ShopManager : public NamedComponent<ShopManager> {
   void SetCoolTimeUpgradedSkillSlots();
 
   // ---- skill shop operations -------------------------------------------------------
-  static Money CalculateUpgradePriceByExponentialFunc(Money basicPrice, float increaseAmount, int level);
   void PurchaseNewSkill();
   void PurchaseSkillUpgrade(int num);
   void EquipSkillButton(int skillNum);
@@ -248,6 +251,35 @@ class ShopManager : public NamedComponent<ShopManager> {
   // ---- the upgrade side's category buttons --------------------------------------------
   void ChangeUpgradeCategory(int num);
   void ChangeUpgradeButtonColors(int number);
+
+  // ---- upgrade lines: rows, prices, purchases ---------------------------------------
+  // One row of the upgrade side, all scene references.
+  struct UpgradeList {
+    Image* upgradeIconImage = nullptr;
+    Text* upgradeCurrentLevel = nullptr;     // "Lv. n"
+    Text* upgradeTitleText = nullptr;
+    Text* upgradeExplanationText = nullptr;  // description, then the effect now and after the next level
+    Button* purchaseButton = nullptr;        // not interactable at the maximum level
+    Text* upgradePriceText = nullptr;        // price of the next level, or "MAX"
+    Image* upgradePriceImage = nullptr;      // gold or gem icon
+  };
+  std::vector<UpgradeList> makingUpgradeList;  // the five production rows
+  std::vector<UpgradeList> upgradeList;        // the seven character rows
+  std::string goldImage = "hud_gold";          // price icons (picture names)
+  std::string gemImage = "ui_gem";
+  Color purchaseButtonColor{1.f, 0.81f, 0.3f, 1.f};   // a purchase button that can be pressed
+  Color maxButtonColor{0.55f, 0.52f, 0.6f, 1.f};      // and one at the maximum level
+
+  static Money CalculateUpgradePriceByIncrementFunc(Money basicPrice, float increaseAmount, int level);
+  static Money CalculateUpgradePriceByExponentialFunc(Money basicPrice, float increaseAmount, int level);
+  // The explanation of a row at a level, in the text set of the language index.
+  std::string MakingUpgradeExplanation(int line, int level, int languageNum) const;
+  static std::string UpgradeExplanation(const Upgrade& a, int level, int languageNum);
+  void PurchaseMakingUpgrade(int num);
+  void PurchaseUpgrade(int num);
+  // Binds each row's purchase button to its line (at creation).
+  void BindUpgradePurchaseButtons();
+  static void ExposeUpgrades(Registry& r);
 
   // ---- lifecycle -------------------------------------------------------------------
   void Awake() override;

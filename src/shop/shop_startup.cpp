@@ -64,6 +64,7 @@ void ShopManager::Awake() {
   Bind(sc, "UpgradeCategory0", [this] { ChangeUpgradeCategory(0); });
   Bind(sc, "UpgradeCategory1", [this] { ChangeUpgradeCategory(1); });
   Bind(sc, "UpgradeCategory2", [this] { ChangeUpgradeCategory(2); });
+  BindUpgradePurchaseButtons();
   BindSkillButtons();
   // A new shop has no pull running: a lock left by a shop that went away mid-pull must not hold.
   AutoMerging(ctx()) = false;

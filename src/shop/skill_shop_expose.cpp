@@ -77,7 +77,6 @@ void ShopManager::ExposeSkills(Registry& r) {
       .Field("skillCoolTimeUpgradeExplanationText", &ShopManager::skillCoolTimeUpgradeExplanationText)
       .Field("yesSkillCoolTimeButtonText", &ShopManager::yesSkillCoolTimeButtonText)
       .Field("noSkillCoolTimeButtonText", &ShopManager::noSkillCoolTimeButtonText)
-      .Static("CalculateUpgradePriceByExponentialFunc", &ShopManager::CalculateUpgradePriceByExponentialFunc)
       .Op("FixCoolTimeUpgradeData", &ShopManager::FixCoolTimeUpgradeData)
       .Op("SetSkillUpgradeProperty", &ShopManager::SetSkillUpgradeProperty)
       .Op("CheckPurchaseNewSkillAvailable", &ShopManager::CheckPurchaseNewSkillAvailable)

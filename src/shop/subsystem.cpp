@@ -13,12 +13,15 @@
 #include "shop/skill_list_view.h"
 #include "shop/skill.h"
 #include "shop/skill_manager.h"
+#include "shop/upgrade.h"
+#include "engine/ui/ui.h"
 #include "shop/skill_visuals.h"
 
 namespace df {
 
 void ExposeShop(Registry& r) {
   ShopManager::Expose(r);
+  ShopManager::ExposeUpgrades(r);
   SkillManager::Expose(r);
   SkillListView::Expose(r);
   SkillSlotShake::Expose(r);
@@ -77,7 +80,7 @@ Json SlotsAndSkills(GameHost& h) {
   }
   return Json{{"slots", slots},       {"skills", skills},
               {"demonLevel", dm->demonLevel}, {"equipState", shop.EquipState()},
-              {"gold", dm->currentGold.ToString()}};
+              {"gold", ValueTraits<Money>::ToJson(dm->currentGold)}};
 }
 
 Json BuySkillSide(GameHost& h, const CommandArgs& x) {
@@ -98,14 +101,45 @@ Json BuySkillSide(GameHost& h, const CommandArgs& x) {
   return out;
 }
 
+constexpr const char* kBuyUsage = "buy making|upgrade N | buy demon | buy skill N";
+
+// `buy making N` / `buy upgrade N`: presses the purchase button of row N of the
+// production or character list as a pointer would, then tells the line's state.
+Json BuyUpgradeLine(GameHost& h, const CommandArgs& x) {
+  x.Expect(2, 2, kBuyUsage);
+  ShopManager& shop = ShopOf(h);
+  const bool making = x[0] == "making";
+  std::vector<ShopManager::UpgradeList>& rows = making ? shop.makingUpgradeList : shop.upgradeList;
+  const std::vector<Upgrade*>& lines = making ? shop.makingUpgradePro : shop.upgradePro;
+  const int n = x.Int(1);
+  if (n < 0 || static_cast<size_t>(n) >= rows.size() || static_cast<size_t>(n) >= lines.size() || !lines[n])
+    throw CommandError(std::string(making ? "production" : "character") + " rows are 0 to " +
+                       std::to_string(static_cast<int>(std::min(rows.size(), lines.size())) - 1));
+  const Button* button = rows[static_cast<size_t>(n)].purchaseButton;
+  if (!button) throw CommandError("row " + std::to_string(n) + " has no purchase button");
+  Json out = PressButton(h, button->gameObject().name);
+  const DataManager* dm = DataManager::Instance(h.game().ctx());
+  const Upgrade& a = *lines[static_cast<size_t>(n)];
+  out["level"] = making ? dm->makingUpgradeLevel[static_cast<size_t>(n)] : dm->upgradeLevel[static_cast<size_t>(n)];
+  out["maxLevel"] = a.maxLevel;
+  out["price"] = ValueTraits<Money>::ToJson(a.currentPrice);
+  out["goldPrice"] = a.goldPrice;
+  out["gold"] = ValueTraits<Money>::ToJson(dm->currentGold);
+  out["gems"] = dm->currentGem;
+  return out;
+}
+
+// The upgrade side's purchase buttons, by the first word; each list of rows has its own branch.
+Json Buy(GameHost& h, const CommandArgs& x) {
+  if (x.size() >= 1 && (x[0] == "making" || x[0] == "upgrade")) return BuyUpgradeLine(h, x);
+  if (x.size() >= 1 && (x[0] == "demon" || x[0] == "skill")) return BuySkillSide(h, x);
+  throw CommandError(std::string("usage: ") + kBuyUsage);
+}
+
 }  // namespace
 
 void CommandsShop(Automation& a) {
-  a.Add("buy", "buy demon|skill N", [](GameHost& h, const CommandArgs& x) {
-    if (x.size() < 1) throw CommandError("usage: buy demon|skill N");
-    if (x[0] == "demon" || x[0] == "skill") return BuySkillSide(h, x);
-    throw CommandError("usage: buy demon|skill N");
-  });
+  a.Add("buy", kBuyUsage, Buy);
   a.Add("equip", "equip SKILL SLOT", [](GameHost& h, const CommandArgs& x) {
     x.Expect(2, 2, "equip SKILL SLOT");
     const int skill = SkillArg(x, 0);

@@ -23,7 +23,7 @@ void Stamp(DataManager& d, int g) {
   d.currentGold = Money(double(g));
   d.currentGem = g;
   d.totalMakingItemCount = g;
-  d.makingUpgradeLevel[0] = g % 20;  // within the line's maximum
+  d.makingUpgradeLevel[0] = g % 10;  // within the line's maximum
   d.currentBeMadePortionInfo[kItemLevelSlots - 1] = g % 7;
   d.currentBeMadeItemNumber[2] = g % 7;
   d.achievements[7] = g % 1000;
@@ -60,7 +60,7 @@ int StoredGeneration(const std::string& dir) {
   const int g = store.GetInt("1");
   EXPECT_EQ(store.GetString("0"), Money(double(g)).ToString());
   EXPECT_EQ(store.GetInt("18"), g);
-  EXPECT_EQ(store.GetInt("0makingUpgradeLevel"), g % 20);
+  EXPECT_EQ(store.GetInt("0makingUpgradeLevel"), g % 10);
   EXPECT_EQ(store.GetInt(std::to_string(kItemLevelSlots - 1) + "currentBeMadePortionInfo"), g % 7);
   EXPECT_EQ(store.GetInt("7achievements"), g % 1000);
   EXPECT_EQ(store.GetFloat("10skillCoolTimeUpgrade"), float(g));

@@ -93,7 +93,7 @@ TEST_F(SkillShop, ALockedRowCoversItsButtonsAndALearnedRowLevelsUpForGold) {
   EXPECT_EQ(Text("ShopManager.skillUpgradeList[1].upgradePriceText"), "3 A");
   const Json j = Ok("buy skill 1");
   EXPECT_EQ(j["skills"][1]["level"], 1);
-  EXPECT_EQ(j["gold"], "7.0 A");
+  EXPECT_EQ(j["gold"]["text"], "7.0 A");
   EXPECT_EQ(Sounds(), Json::array({"BuySound"}));
   EXPECT_EQ(Text("ShopManager.skillUpgradeList[1].upgradeCurrentLevel"), "Lv. 1");
   EXPECT_EQ(Text("ShopManager.skillUpgradeList[1].upgradePriceText"), "3.45 A");

@@ -340,6 +340,17 @@ Vec2 Pair(const Json& j, const std::string& file, const std::string& where) {
   return {Num(j[0], file, where + "[0]"), Num(j[1], file, where + "[1]")};
 }
 bool IsReference(const TypeInfo* t) { return t && t->name == "reference"; }
+// A reference, or a list or plain struct holding one (a row of interface references):
+// set once every object exists, like a bare reference.
+bool HoldsReference(const TypeInfo* t, int depth = 0) {
+  if (!t || depth > 4) return false;
+  if (IsReference(t)) return true;
+  if (t->element) return HoldsReference(t->element, depth + 1);
+  if (t->isComponent) return false;
+  for (const auto& [name, f] : t->fields)
+    if (HoldsReference(f.type, depth + 1)) return true;
+  return false;
+}
 }  // namespace
 
 GameObject* SceneLoader::Build(const Json& node, const std::string& file, const std::string& where, GameObject* parent) {
@@ -377,7 +388,7 @@ GameObject* SceneLoader::Build(const Json& node, const std::string& file, const 
         auto f = t->fields.find(it.key());
         if (f == t->fields.end()) throw ContentError(file, cw + "." + it.key(), "no such field on " + type);
         const TypeInfo* ft = f->second.type;
-        const bool ref = IsReference(ft) || (ft->element && IsReference(ft->element));
+        const bool ref = HoldsReference(ft);
         (ref ? later : now)[it.key()] = it.value();
       }
       std::string err;
