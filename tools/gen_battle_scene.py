@@ -19,7 +19,8 @@ World layout of the strip (camera: x -3.35..3.85, y 0.8..7.2 is the upper half):
                    supporting skills are shown on the demon
   landscape        three layers under BackgroundParent; segments 36 units wide,
                    wrapped by the "Swiper" marker at x -3.8
-Physics layers: 8 enemy hit circles (not with each other), 9 landscape and Swiper.
+Physics layers: 8 enemy hit circles (not with each other), 9 landscape and Swiper,
+10 skill projectiles (not with each other).
 Drawing order: landscape -30/-20/-10, shadows -5, enemies 0..2 (their lane),
 final boss -1..0, demon 4..8, health bars 8..9, drops 9, effects 10.
 Interface (BattleCanvas, 720 × 1280 reference px, origin bottom-left): counters
@@ -38,6 +39,9 @@ PREFABS = os.path.join(SCENE, "prefabs")
 # hit circles never meet each other; landscape segments meet only the Swiper.
 ENEMY_LAYER = 8
 LANDSCAPE_LAYER = 9
+# SkillManager::kProjectileLayer: the skills' missiles and meteors never meet each other
+# (a volley waits in one place before it leaves).
+PROJECTILE_LAYER = 10
 # PlayerEnemy's yoffset: the demon-shaped final boss's body moves this far above its ground line.
 PLAYER_YOFFSET = 0.5
 
@@ -199,17 +203,19 @@ def missile(picture, radius):
 
 
 def skill_prefabs():
-    def fx(tag, components, children=None):
+    def fx(tag, components, children=None, layer=None):
         d = {"name": "skill_" + tag, "components": components}
+        if layer is not None:
+            d["layer"] = layer
         if children:
             d["children"] = children
         return d
     return [
-        fx("s0", missile("sk_shadow_missile", 0.16)),
+        fx("s0", missile("sk_shadow_missile", 0.16), layer=PROJECTILE_LAYER),
         fx("s0_0", [sr("sk_shadow_blast", 12), burst(startScale=0.4, endScale=1.2, duration=0.35, spin=60)]),
         fx("s1", [sr("sk_lightning_bolt", 12), {"type": "EffectFlicker", "flickerTime": 0.3, "fadeTime": 0.35}]),
         fx("s1_0", [sr("sk_lightning_spark", 12), burst(startScale=0.5, endScale=1.3, duration=0.45, spin=45)]),
-        fx("s2", missile("sk_meteor", 0.2)),
+        fx("s2", missile("sk_meteor", 0.2), layer=PROJECTILE_LAYER),
         fx("s2_0", [sr("sk_meteor_blast", 12), burst(startScale=0.4, endScale=1.3, duration=0.4, spin=-40)]),
         # The ground fire: glowing embers, and the band of flames the skill makes rise from them.
         fx("s3", [sr("sk_fire_embers", 10), pulse(alphaFrom=0.55, alphaTo=1.0, period=0.45, fadeIn=0.3)],

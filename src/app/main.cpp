@@ -4,7 +4,8 @@
 //   demon-forge --headless [--script FILE] [...]                      automation
 //
 // Bad content stops the program with one line and exit code 2 before any save
-// is touched; a bad command line gets a usage line and exit code 2.
+// is touched; a bad command line gets a usage line and exit code 2. A second
+// game on a data directory already in use says so and ends with exit code 3.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "engine/content_error.h"
+#include "engine/store/data_dir_lock.h"
 #include "engine/store/prefs_store.h"
 #include "automation/automation.h"
 #include "app/window_loop.h"
@@ -20,12 +22,23 @@ namespace {
 
 void Usage(FILE* to) {
   std::fprintf(to,
-               "usage: demon-forge [--headless] [--script FILE] [--data-dir DIR] [--lang ko|zh] [--seed N]\n"
+               "usage: demon-forge [--headless] [--script FILE] [--data-dir DIR] [--cloud-dir DIR] [--lang ko|zh] [--seed N]\n"
                "  --headless      no window: read commands (one a line) from the script or standard input\n"
                "  --script FILE   commands to run (in the window: one per frame; frames/wait/screenshot FILE)\n"
                "  --data-dir DIR  where saves live (default $XDG_DATA_HOME/demon-forge)\n"
+               "  --cloud-dir DIR the game services' cloud (default $XDG_DATA_HOME/demon-forge-cloud)\n"
                "  --lang ko|zh    text set, overriding the system language\n"
                "  --seed N        random seed (headless runs default to 1)\n");
+}
+
+// Beside the default data directory: every data directory of the user shares
+// it, as every device of a player shares the platform's cloud.
+std::string DefaultCloudDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/demon-forge-cloud";
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return std::string(home) + "/.local/share/demon-forge-cloud";
+  return {};
 }
 
 int RunHeadless(df::GameOptions options, const std::string& script) {
@@ -70,6 +83,7 @@ int main(int argc, char** argv) {
     if (a == "--headless") headless = true;
     else if (a == "--script") script = value("--script");
     else if (a == "--data-dir") options.dataDir = value("--data-dir");
+    else if (a == "--cloud-dir") options.cloudDir = value("--cloud-dir");
     else if (a == "--lang") {
       options.language = value("--lang");
       if (options.language != "ko" && options.language != "zh") {
@@ -95,13 +109,19 @@ int main(int argc, char** argv) {
     }
   }
   options.headless = headless;
+  if (options.cloudDir.empty()) options.cloudDir = DefaultCloudDir();
   if (headless && !seedGiven) options.seed = 1;  // reproducible runs
   try {
-    std::string why;
-    options.dataDir = df::PrefsStore::DefaultDataDir(options.dataDir, &why);
+    std::string why, wanted;
+    df::DataDirLock lock;
+    options.dataDir = df::PrefsStore::DefaultDataDir(options.dataDir, &why, &wanted);
     if (options.dataDir.empty()) {
-      std::fprintf(stderr, "error: no data directory: %s\n", why.c_str());
-      return 2;
+      // The game still plays, without saving: the store fails to open there,
+      // says so in the log and tells the player on screen.
+      options.dataDir = wanted;
+    } else if (lock.Acquire(options.dataDir, &why) == df::DataDirLock::Result::Busy) {
+      std::fprintf(stderr, "demon-forge is already running with the save in %s\n", options.dataDir.c_str());
+      return 3;
     }
     if (headless) return RunHeadless(std::move(options), script);
     return df::RunWindow(std::move(options), script);

@@ -35,6 +35,7 @@ class Context {
   Random random;
   bool headless = true;
   std::string dataDir;     // where saves live
+  std::string cloudDir;    // the game services' cloud directory ("": dataDir/cloud)
   std::string assetsDir;   // the assets/ folder
   std::string language;    // "" = from the environment, else "ko" / "zh"
   std::vector<std::string> log;  // lines written to the game's log this run

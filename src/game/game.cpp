@@ -48,13 +48,17 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   Context& c = *ctx_;
   c.headless = options_.headless;
   c.dataDir = options_.dataDir;
+  c.cloudDir = options_.cloudDir;
   c.assetsDir = options_.assetsDir.empty() ? FindAssetsDir() : options_.assetsDir;
   c.language = options_.language;
   c.random.Seed(options_.seed ? options_.seed
                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (options_.clock) c.SetClock(options_.clock);
   else c.SetClock(std::make_shared<SystemClock>());
-  if (!c.dataDir.empty()) std::filesystem::create_directories(c.dataDir);
+  // A directory that cannot be made is no reason to stop: the store says so
+  // and the game plays without saving.
+  std::error_code ignored;
+  if (!c.dataDir.empty()) std::filesystem::create_directories(c.dataDir, ignored);
   // Headless runs keep the null audio, which records what was asked of it.
   if (!options_.headless) c.SetAudio(MakeSdlAudio());
 

@@ -20,6 +20,7 @@ class Clock;
 struct GameOptions {
   bool headless = true;
   std::string dataDir;      // saves; created if missing
+  std::string cloudDir;     // the game services' cloud directory ("": inside dataDir)
   std::string assetsDir;    // the assets/ folder
   std::string language;     // "" (environment), "ko" or "zh"
   uint64_t seed = 0;        // 0: from the clock

@@ -30,7 +30,7 @@ Routine SaveAndLoad::CalculatePlayTime() {
 void SaveAndLoad::SaveTimeData() {
   Clock* clock = ctx().clock();
   PrefsStore& store = Store(ctx());
-  if (!clock || !store.IsOpen()) return;
+  if (!clock || !store.writable()) return;
   if (!StoreTimeAway(store, clock->Stamp())) ctx().Log("save failed: the time of leaving was not written");
 }
 
@@ -47,7 +47,7 @@ float SaveAndLoad::CalculateDifferenceTime() {
 
 void SaveAndLoad::StampAndSave() {
   PrefsStore& store = Store(ctx());
-  if (!store.IsOpen()) return;
+  if (!store.writable()) return;
   PrefsStore::Transaction txn(store);
   SaveTimeData();
   SaveData();

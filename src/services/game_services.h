@@ -37,6 +37,7 @@ enum class ServiceStatus {
   NotFound,          // no saved game of that name, or the handle is stale
   BadName,           // a saved-game or leaderboard name that cannot be a file name
   Failure,           // the cloud directory could not be read or written
+  Cancelled,         // the player closed a screen without choosing
 };
 const char* ToString(ServiceStatus s);
 

@@ -34,6 +34,7 @@ const char* ToString(ServiceStatus s) {
     case ServiceStatus::NotFound: return "not found";
     case ServiceStatus::BadName: return "bad name";
     case ServiceStatus::Failure: return "failure";
+    case ServiceStatus::Cancelled: return "cancelled";
   }
   return "failure";
 }

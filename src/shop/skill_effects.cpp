@@ -10,6 +10,7 @@
 #include "core/data_manager.h"
 #include "core/object_pooler.h"
 #include "engine/context.h"
+#include "engine/scene/physics.h"
 #include "engine/scene/render_components.h"
 #include "engine/ui/ui.h"
 #include "engine/scene/tween.h"
@@ -48,6 +49,7 @@ Money Amount(float a) { return Money(static_cast<double>(a)); }
 
 void SkillManager::Awake() {
   Scene& s = scene();
+  s.physics().SetLayersInteract(kProjectileLayer, kProjectileLayer, false);
   gameManager = Named<GameManager>(s, "GameManager");
   shopManager = Named<ShopManager>(s, "ShopManager");
   particleObjectPooler = Named<ObjectPooler>(s, "ParticleObjectPooler");

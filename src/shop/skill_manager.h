@@ -31,6 +31,9 @@ class ObjectPooler;
 class SkillManager : public NamedComponent<SkillManager> {
  public:
   static constexpr const char* kTypeName = "SkillManager";
+  // Physics layer of the missiles and meteors: a volley waits in one place
+  // before it leaves, and its projectiles have nothing to say to each other.
+  static constexpr int kProjectileLayer = 10;
 
   // ---- references and places, found at creation ---------------------------------
   GameManager* gameManager = nullptr;            // "GameManager": the demon

@@ -21,6 +21,7 @@ void OptionManager::Awake() {
   };
   bind("AutoMergeReloadYesButton", [this] { ClickAutoMergeReloadYesButton(); });
   bind("AutoMergeReloadNoButton", [this] { ClickAutoMergeReloadNoButton(); });
+  BindCloudPanel();
 }
 
 // The rating request: production calls it once after the hundredth item.

@@ -57,6 +57,21 @@ class OptionManager : public NamedComponent<OptionManager> {
   void ClickAutoMergeReloadYesButton();
   void ClickAutoMergeReloadNoButton();
 
+  // ---- cloud panel and leaderboard (ui/cloud_panel.cpp) ------------------
+  GameObject* cloudSavePanel = nullptr;
+  Text* cloudTitleText = nullptr;
+  Text* cloudContentText = nullptr;
+  std::vector<Text*> cloudButtonText;  // [0] save, [1] load
+  GameObject* CloudSaveButton = nullptr;  // the option panel's entry to the cloud panel
+
+  void ClickRankButton();
+  void ClickCloudSaveButton();
+  void ExitCloudSavePanel();
+  void SaveDataToCloud();
+  void LoadDataFromCloud();
+  void SetCloudText();
+  static void ExposeCloudPanel(Registry& r);
+
   // ---- review request (its panel comes with later work) -----------------
   void OpenReviewPanel();
 
@@ -64,6 +79,7 @@ class OptionManager : public NamedComponent<OptionManager> {
   static void Expose(Registry& r);
 
  private:
+  void BindCloudPanel();  // the cloud panel's and the rank entry's buttons
   Tween typing_;   // the running typing of a lasting message
   Tween fading_;   // the running fade of a passing message
 };

@@ -21,7 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/store/data_dir_lock.h"
 #include "engine/store/keyed_hash.h"
+#include "support/tmpfs_mount.h"
 
 namespace df {
 namespace {
@@ -430,6 +432,117 @@ TEST_F(PrefsStoreTest, DamagedRowsAreCountedWhateverKeyTheyHeld) {
   EXPECT_EQ(s.Open(dir_).damagedValues, 0);
   EXPECT_EQ(s.GetInt("a"), 1);
   EXPECT_EQ(s.GetInt("b"), 2);
+}
+
+TEST_F(PrefsStoreTest, LinksInTheDataDirectoryAreNeverWrittenThrough) {
+  const std::string outside = MakeDir();
+  const std::string theirs = outside + "/theirs.db";  // another program's database, its own journal
+  {
+    sqlite3* h = nullptr;
+    sqlite3_open(theirs.c_str(), &h);
+    sqlite3_exec(h, "CREATE TABLE t(x); INSERT INTO t VALUES(1)", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+  }
+  const std::string empty = outside + "/empty";
+  struct Case {
+    const char* link;
+    std::string target;
+  } cases[] = {{"prefs.db", empty}, {"prefs.db", theirs}, {"prefs.db-wal", empty}, {"prefs.key", empty}};
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    WriteFile(empty, "");
+    const std::string before = ReadFile(c.target);
+    fs::create_symlink(c.target, dir_ + "/" + c.link);
+    PrefsStore s;
+    const PrefsOpenResult r = s.Open(dir_);
+    EXPECT_NE(r.status, PrefsOpenStatus::Failed) << c.link << ": " << r.message;
+    EXPECT_TRUE(s.SetInt("1", 5)) << c.link;
+    s.Close();
+    EXPECT_EQ(ReadFile(c.target), before) << c.link << " -> " << c.target;
+    EXPECT_FALSE(fs::exists(c.target + "-wal")) << c.link;
+    // The link itself is kept, aside, as it was.
+    int links = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+      links += e.is_symlink() && e.path().filename().string().rfind(std::string(c.link) + ".damaged-", 0) == 0;
+    EXPECT_EQ(links, 1) << c.link;
+    EXPECT_EQ(s.Open(dir_).status, PrefsOpenStatus::Ok) << c.link;
+    EXPECT_EQ(s.GetInt("1"), 5) << c.link;
+  }
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyOrFullDiskReadsTheSaveAndNeverWritesIt) {
+  enum Kind { kReadOnly, kReadOnlyWithTheSaveInTheLog, kFull };
+  for (Kind kind : {kReadOnly, kReadOnlyWithTheSaveInTheLog, kFull}) {
+    const fs::path disk = fs::path(MakeDir()) / "disk";
+    TmpfsMount m(disk, 1024);
+    DF_NEED_MOUNT(m);
+    {
+      PrefsStore s;
+      s.Open(disk);
+      s.SetInt("1", 123);
+    }
+    if (kind == kReadOnlyWithTheSaveInTheLog) {
+      // Killed after a commit: the newest save is only in the write-ahead log.
+      const pid_t child = ::fork();
+      if (child == 0) {
+        PrefsStore s;
+        s.Open(disk);
+        s.SetInt("1", 456);
+        ::_exit(0);
+      }
+      ::waitpid(child, nullptr, 0);
+      ASSERT_TRUE(fs::exists(disk / "prefs.db-wal"));
+    }
+    const std::string before = ReadFile(disk / "prefs.db");
+    if (kind == kFull) m.Fill();
+    else ASSERT_TRUE(m.SetReadOnly(true));
+
+    PrefsStore s;
+    const PrefsOpenResult r = s.Open(disk);
+    EXPECT_EQ(r.status, PrefsOpenStatus::Ok) << kind << ": " << r.message;
+    EXPECT_TRUE(r.readOnly) << kind;
+    EXPECT_FALSE(s.writable()) << kind;
+    EXPECT_NE(r.message.find("progress will not be saved"), std::string::npos) << r.message;
+    EXPECT_EQ(s.GetInt("1"), kind == kReadOnlyWithTheSaveInTheLog ? 456 : 123) << kind;
+    // Nothing reaches the file, not even a transaction's worth.
+    EXPECT_FALSE(s.SetInt("1", 0)) << kind;
+    PrefsStore::Transaction t(s);
+    s.SetInt("2", 1);
+    EXPECT_FALSE(t.Commit()) << kind;
+    s.Close();
+    EXPECT_EQ(ReadFile(disk / "prefs.db"), before) << kind;
+    if (kind == kFull) {
+      fs::remove(disk / "filler");
+      fs::remove(disk / "filler-tail");
+      EXPECT_EQ(s.Open(disk).status, PrefsOpenStatus::Ok);
+      EXPECT_TRUE(s.writable());
+      EXPECT_EQ(s.GetInt("1"), 123);
+      s.Close();
+    } else {
+      m.SetReadOnly(false);
+    }
+  }
+}
+
+TEST_F(PrefsStoreTest, OneProcessHoldsTheDataDirectory) {
+  auto otherProcessGets = [&] {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      DataDirLock other;
+      ::_exit(int(other.Acquire(dir_)));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return DataDirLock::Result(WEXITSTATUS(status));
+  };
+  DataDirLock mine;
+  ASSERT_EQ(mine.Acquire(dir_), DataDirLock::Result::Locked);
+  EXPECT_EQ(otherProcessGets(), DataDirLock::Result::Busy);
+  mine.Release();
+  EXPECT_EQ(otherProcessGets(), DataDirLock::Result::Locked);  // and a process that ends lets go
+
+  EXPECT_TRUE(fs::is_empty(dir_));  // holding the directory writes nothing in it
 }
 
 TEST_F(PrefsStoreTest, UnusableDirectoryKeepsValuesInMemoryOnly) {

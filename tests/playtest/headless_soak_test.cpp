@@ -6,6 +6,7 @@
 // scene reload, saves, damaged save strings, odd field values), checked after
 // each step; and a long idle battle that must neither stall nor grow the scene.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -21,7 +22,8 @@ namespace {
 class HeadlessSoak : public ::testing::Test {
  protected:
   void Start(const std::string& name, const char* lang) {
-    dir_ = ::testing::TempDir() + name;
+    // Per process: test runs of other checkouts on this machine must not share it.
+    dir_ = ::testing::TempDir() + name + "_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir_);
     GameOptions o;
     o.dataDir = dir_;

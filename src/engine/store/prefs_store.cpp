@@ -306,7 +306,7 @@ struct PrefsStore::Keys {
 PrefsStore::PrefsStore() = default;
 PrefsStore::~PrefsStore() { Close(); }
 
-std::string PrefsStore::DefaultDataDir(const std::string& overrideDir, std::string* error) {
+std::string PrefsStore::DefaultDataDir(const std::string& overrideDir, std::string* error, std::string* attempted) {
   std::string dir = overrideDir;
   if (dir.empty()) {
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
@@ -331,6 +331,7 @@ std::string PrefsStore::DefaultDataDir(const std::string& overrideDir, std::stri
     }
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (attempted) *attempted = dir;
   std::string why;
   if (!MakeDirs(dir, &why)) {
     if (error) *error = why;

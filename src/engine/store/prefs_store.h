@@ -61,9 +61,9 @@ class PrefsStore {
 
   // overrideDir if given (--data-dir), else $XDG_DATA_HOME/demon-forge, else
   // ~/.local/share/demon-forge; created (0700) if missing. Empty on failure,
-  // with the reason in *error.
+  // with the reason in *error and the directory it tried in *attempted.
   static std::string DefaultDataDir(const std::string& overrideDir = "",
-                                    std::string* error = nullptr);
+                                    std::string* error = nullptr, std::string* attempted = nullptr);
 
   PrefsOpenResult Open(const std::string& dataDir);
   void Close();  // an open transaction is rolled back
