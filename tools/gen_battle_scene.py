@@ -280,6 +280,8 @@ def scene():
         "mapPanel": "MapPanel", "mapImage": "MapImage", "mapIcon": "MapIcon", "mapIconImage": "MapIcon",
         "mapIconDest": ["MapDest%d" % t for t in range(5)],
         "spawner": "EnemySpawner",
+        # the bonus chest (its objects: gen_reward_scene.py)
+        "adChest": "AdChest", "batImage": "BatImage", "adChestSpawnPossibility": 0.2,
     }]})
     objs.append({"name": "EnemySpawner", "components": [{
         "type": "EnemySpawner", "enemyObjectPooler": "EnemyObjectPooler", "currentPosUI": "WaveMarker",

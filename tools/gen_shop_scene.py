@@ -256,6 +256,24 @@ option_manager = node("OptionManager", [{
     "autoMergeReloadButtonText": ["AutoMergeReloadYesText", "AutoMergeReloadNoText"],
     "highlightedColor": "#ffcf4d",
 }])
+# The reward panels and the speed switch (their objects: gen_reward_scene.py).
+option_manager["components"][0].update({
+    "adChestPanel": "AdChestPanel",
+    "adChestTitleText": "AdChestTitleText",
+    "adChestContentText": "AdChestContentText",
+    "adChestAmountText": "AdChestAmountText",
+    "adChestRewardImage": "AdChestRewardImage",
+    "adChestRewardSprites": ["reward_gold", "reward_gem"],
+    "adChestButtonText": ["AdChestAdsText", "AdChestNormalText"],
+    "initGetGoldPanel": "InitGetGoldPanel",
+    "initGetGoldTitleText": "InitGetGoldTitleText",
+    "initGetGoldContentText": "InitGetGoldContentText",
+    "initGetGoldAmountText": "InitGetGoldAmountText",
+    "initGetGoldButtonText": ["InitGetGoldAdsText", "InitGetGoldNormalText"],
+    "doubleSpeedIcon": "DoubleSpeedButton",
+    "doubleSpeedIconSprite": ["speed_x1", "speed_x2"],
+    "doubleTimerCoolTimeText": "DoubleTimerText",
+})
 
 sound_manager = node("SoundManager", [{"type": "SoundManager"}], [
     node("BGM", [{"type": "AudioSource", "music": True, "loop": True}]),

@@ -86,8 +86,8 @@ def demon_row():
     return node("DemonLevelRow", [rt((0, 0), (ROW_W, ROW_H)), image("#3a2436f0", "ui_tab", preserveAspect=False)], [
         node("DemonIcon", [rt((-290, 10), (70, 70)), image(WHITE, "ui_icon_skill", raycast=False)]),
         label("DemonLevelText", "Lv.0", (-290, -38), (110, 28), 22, "#ffe066"),
-        label("DemonTitleText", "", (TEXT_X, 30), (TEXT_W, 34), 28, GOLD_TEXT, "Left"),
-        label("DemonExplanationText", "", (TEXT_X, -18), (TEXT_W, 62), 19, WHITE, "Left"),
+        label("DemonTitleText", "", (TEXT_X, 32), (TEXT_W, 32), 28, GOLD_TEXT, "Left"),
+        label("DemonExplanationText", "", (TEXT_X, -16), (TEXT_W, 70), 18, WHITE, "Left"),
         price_button("DemonLevelUpButton", "DemonPriceText"),
     ])
 
@@ -97,8 +97,8 @@ def skill_row(s):
         icon_holder("skill_%02d" % s, (-290, 10), 0.6),
         node("EvolvedMark", [rt((-258, 40), (34, 34)), image(WHITE, "ui_evolved", raycast=False)], active=False),
         label("LevelText", "", (-290, -38), (110, 28), 22, "#ffe066"),
-        label("TitleText", "", (TEXT_X, 30), (TEXT_W, 34), 28, GOLD_TEXT, "Left"),
-        label("ExplanationText", "", (TEXT_X, -18), (TEXT_W, 62), 19, WHITE, "Left"),
+        label("TitleText", "", (TEXT_X, 32), (TEXT_W, 32), 28, GOLD_TEXT, "Left"),
+        label("ExplanationText", "", (TEXT_X, -16), (TEXT_W, 70), 18, WHITE, "Left"),
         price_button("BuyButton", "PriceText"),
         button("EquipButton", (BUY_X + 24, -30), (88, 40), "#8fd3ff", "ui_tab", [
             node("EquipIcon", [rt((0, 0), (34, 34)), image(WHITE, "ui_equip", raycast=False)]),
@@ -128,13 +128,14 @@ skill_shop_canvas = node("SkillShopCanvas", [{"type": "Canvas", "sortingOrder": 
 
 
 def slot(i):
-    return node("SkillSlot%d" % i, [rt((300 + 112 * i, 706), (100, 100), anchor=(0, 0)), image(WHITE, "ui_slot"),
+    # Along the strip's lower edge, below the ground where enemies walk and the ground fire burns.
+    return node("SkillSlot%d" % i, [rt((330 + 96 * i, 683), (84, 84), anchor=(0, 0)), image(WHITE, "ui_slot"),
                                     {"type": "Button"}, {"type": "Animator"}, {"type": "SkillSlotShake"}], [
-        icon_holder("skill_00", (0, 0), 0.62),
-        node("CoolRing", [rt((0, 0), (100, 100)),
+        icon_holder("skill_00", (0, 0), 0.52),
+        node("CoolRing", [rt((0, 0), (84, 84)),
                           image("#000000b4", "ui_slot_mask", raycast=False, imageType="Filled",
                                 fillMethod="Radial360", fillAmount=0, fillOrigin=2)]),
-        label("CoolText", "", (0, 0), (96, 60), 40, WHITE, active=False),
+        label("CoolText", "", (0, 0), (80, 50), 36, WHITE, active=False),
     ])
 
 

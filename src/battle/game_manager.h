@@ -7,7 +7,9 @@
 //   battle/player_character.cpp   creation, body choice, equipment pictures, node search
 //   battle/player_abilities.cpp   abilities, head-up texts, health bar, gold
 //   battle/player_life.cpp        damage taken, hurt face, potion, death, restart
-//   battle/later_part_hooks.cpp   calls into the story, offline reward and chest (empty for now)
+//   battle/later_part_hooks.cpp   calls into the story (empty for now)
+//   progression/offline_reward.cpp  reward base and the catch-up of time away
+//   progression/bonus_chest.cpp   the bonus chest's flights and its tap
 //   progression/themes.cpp        theme arithmetic, landscape building, scroll
 //   progression/stage_map.cpp     the stage-map animation
 //   battle/game_manager_expose.cpp  the automation / scene-data description
@@ -122,10 +124,19 @@ class GameManager : public NamedComponent<GameManager> {
   std::vector<RectTransform*> mapIconDest;   // marker place per theme
   bool needToThemeChange = false;            // the restart must rebuild the landscape
 
-  // ---- owned by later parts (story, offline reward, chest) ----------------------------------
+  // ---- owned by later parts (story) -----------------------------------------------------------
   GameObject* finalBackground = nullptr;     // backdrop of the final battle
-  GameObject* adChest = nullptr;             // the bonus chest
-  bool adChestSpawned = false;               // the chest is on its way
+
+  // ---- reward base, time away, bonus chest (progression/offline_reward.cpp, bonus_chest.cpp) ----
+  Money standardRewardGold;                  // reward base of the current stage
+  Money initGoldReward;                      // offline gold of this start-up, paid by its panel
+  GameObject* adChest = nullptr;             // the bonus chest with its bat; shown only while flying
+  Vec2 initAdChestPos;                       // where every flight starts (taken at start-up)
+  Image* batImage = nullptr;                 // the bat, turned to face the way it flies
+  float adChestSpawnPossibility = 0.3f;      // chance of a flight at each check, 0..1
+  bool adChestSpawned = false;               // a flight is under way
+  float moveVal = 0.f;                       // seconds of flight left in the current leg
+  float adChestSpeed = 1.f;                  // world units per second along the strip
 
   // ---- the character: body, equipment --------------------------------------------------------
   void SetPlayerCharacterNumber();
@@ -160,10 +171,14 @@ class GameManager : public NamedComponent<GameManager> {
   Routine MoveNextThemeMapIcon();
   float IncreaseEnemyAbilityByTheme() const;
 
-  // ---- calls into later parts (their bodies come with those parts) -------------------------------------
+  // ---- reward base, time away, bonus chest --------------------------------------------------------------
   void CalculateStandardRewardGold();
   void CalculateTimeDifferenceReward(bool isStart);
   Routine SpawnAdChest();
+  void ClickAdChest();
+  void SetUpAdChest();  // at start-up: the flights' start and the tap
+
+  // ---- calls into later parts (their bodies come with those parts) -------------------------------------
   void FinalBattle();
   void ShowLastEnding();
 

@@ -79,8 +79,15 @@ void GameManager::Expose(Registry& r) {
       .Field("mapIconDest", &G::mapIconDest)
       .Field("needToThemeChange", &G::needToThemeChange)
       .Field("finalBackground", &G::finalBackground)
+      .Field("standardRewardGold", &G::standardRewardGold)
+      .Field("initGoldReward", &G::initGoldReward)
       .Field("adChest", &G::adChest)
+      .Field("initAdChestPos", &G::initAdChestPos)
+      .Field("batImage", &G::batImage)
+      .Field("adChestSpawnPossibility", &G::adChestSpawnPossibility)
       .Field("adChestSpawned", &G::adChestSpawned)
+      .Field("moveVal", &G::moveVal)
+      .Field("adChestSpeed", &G::adChestSpeed)
       .Op("SetPlayerCharacterNumber", &G::SetPlayerCharacterNumber)
       .Op("SetPlayerCharacter", &G::SetPlayerCharacter)
       .Op("SetItemImageAndEffect", &G::SetItemImageAndEffect)
@@ -104,7 +111,11 @@ void GameManager::Expose(Registry& r) {
       .Op("MoveNextThemeMap", &G::MoveNextThemeMap)
       .OpFn("MoveNextThemeMapIcon", [](G& g) { g.StartCoroutine(g.MoveNextThemeMapIcon()); })
       .Op("IncreaseEnemyAbilityByTheme", &G::IncreaseEnemyAbilityByTheme)
+      .Op("CalculateStandardRewardGold", &G::CalculateStandardRewardGold)
       .Op("CalculateTimeDifferenceReward", &G::CalculateTimeDifferenceReward)
+      .OpFn("SpawnAdChest", [](G& g) { g.StartCoroutine(g.SpawnAdChest()); })
+      .Op("ClickAdChest", &G::ClickAdChest)
+      .Op("SetUpAdChest", &G::SetUpAdChest)
       .OpFn("FindDescendentTransform", [](G& g, std::string root, std::string name) {
         GameObject* o = G::FindDescendentTransform(g.scene().FindAny(root), name);
         return o ? o->name : std::string();

@@ -66,6 +66,7 @@ void GameManager::Start() {
   ChangeThemeBackground();
   StartCoroutine(BackgroundMoveCor());
   StartCoroutine(ActivePortion());
+  SetUpAdChest();
   StartCoroutine(SpawnAdChest());
   CalculateTimeDifferenceReward(true);
 }

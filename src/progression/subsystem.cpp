@@ -1,12 +1,72 @@
 // subsystem.cpp — how the progression folder joins the game: its registrations,
-// its content and its automation commands.
+// its content and its automation commands (chest, claim).
 #include "automation/automation.h"
+#include "battle/game_manager.h"
+#include "core/data_manager.h"
+#include "core/money_json.h"
+#include "engine/ui/ui.h"
 #include "game/subsystems.h"
+#include "ui/option_manager.h"
 
 namespace df {
 
 void ExposeProgression(Registry& /*r*/) {}
 void LoadProgression(Context& /*ctx*/) {}
-void CommandsProgression(Automation& /*a*/) {}
+
+namespace {
+
+template <class T>
+T* FindManager(GameHost& h, const char* name) {
+  GameObject* o = h.game().scene().FindAny(name);
+  T* c = o ? o->GetComponent<T>() : nullptr;
+  if (!c) throw CommandError(std::string("the scene has no ") + name);
+  return c;
+}
+
+bool Open(const GameObject* panel) { return panel && panel->activeInHierarchy(); }
+
+Json Wallet(GameHost& h) {
+  const DataManager* dm = DataManager::Instance(h.game().ctx());
+  return Json{{"gold", ValueTraits<Money>::ToJson(dm->currentGold)}, {"gems", dm->currentGem}};
+}
+
+}  // namespace
+
+void CommandsProgression(Automation& a) {
+  a.Add("chest", "chest", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 0, "chest");
+    GameManager* gm = FindManager<GameManager>(h, "GameManager");
+    OptionManager* om = FindManager<OptionManager>(h, "OptionManager");
+    const bool shown = gm->adChest && gm->adChest->activeInHierarchy();
+    Json out{{"out", shown && gm->adChestSpawned}, {"spawned", gm->adChestSpawned}, {"shown", shown},
+             {"moveVal", gm->moveVal}, {"panel", Open(om->adChestPanel)}};
+    if (gm->adChest) out["position"] = {gm->adChest->position().x, gm->adChest->position().y};
+    if (Open(om->adChestPanel))
+      out["reward"] = Json{{"type", om->rewardType == 1 ? "gems" : "gold"},
+                           {"amount", ValueTraits<Money>::ToJson(om->rewardAmount)},
+                           {"multiple", om->adChestRewardMulitpleNumber}};
+    return out;
+  });
+  a.Add("claim", "claim plain|bonus", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(1, 1, "claim plain|bonus");
+    if (x[0] != "plain" && x[0] != "bonus") throw CommandError("claim takes plain or bonus");
+    const bool bonus = x[0] == "bonus";
+    OptionManager* om = FindManager<OptionManager>(h, "OptionManager");
+    std::string panel, button;
+    if (Open(om->adChestPanel)) {
+      panel = "AdChestPanel";
+      button = bonus ? "AdChestAdsButton" : "AdChestNormalButton";
+    } else if (Open(om->initGetGoldPanel)) {
+      panel = "InitGetGoldPanel";
+      button = bonus ? "InitGetGoldAdsButton" : "InitGetGoldNormalButton";
+    } else {
+      throw CommandError("no reward panel is open");
+    }
+    Json out = PressButton(h, button);
+    out["panel"] = panel;
+    out.update(Wallet(h));
+    return out;
+  });
+}
 
 }  // namespace df

@@ -4,12 +4,14 @@
 #include "engine/context.h"
 #include "engine/ui/ui.h"
 #include "game/subsystems.h"
+#include "services/ads_manager.h"
 #include "services/gpgs_manager.h"
 #include "ui/option_manager.h"
 
 namespace df {
 
 void ExposeServices(Registry& r) {
+  AdsManager::Expose(r);
   GPGSManager::Expose(r);
   CloudSelectScreen::Expose(r);
   LeaderboardScreen::Expose(r);

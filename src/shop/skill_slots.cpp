@@ -119,12 +119,6 @@ void ShopManager::InitSkilCoolTimeDecreaser() {
   DataManager* dm = DataManager::Instance(ctx());
   for (size_t i = 0; i < dm->skillCoolTime.size(); ++i) {
     if (!(dm->skillCoolTime[i] > 0.f)) continue;
-    // A cooldown with no skill behind it (a slot emptied in a damaged save) has
-    // nothing to count for; leave the slot ready rather than ring an empty frame.
-    if (dm->equippedSkillNumber[i] < 0) {
-      dm->skillCoolTime[i] = 0.f;
-      continue;
-    }
     StartCoolTimeDecreaser(static_cast<int>(i));
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/automation/registry.h"
 #include "engine/ui/ui.h"
 #include "shop/shop_manager.h"
+#include "ui/ui_statics.h"
 
 namespace df {
 
@@ -21,6 +22,11 @@ void OptionManager::Awake() {
   };
   bind("AutoMergeReloadYesButton", [this] { ClickAutoMergeReloadYesButton(); });
   bind("AutoMergeReloadNoButton", [this] { ClickAutoMergeReloadNoButton(); });
+  bind("AdChestAdsButton", [this] { ClickAdChestAdsButton(); });
+  bind("AdChestNormalButton", [this] { ClickAdChestNormalButton(); });
+  bind("InitGetGoldAdsButton", [this] { ClickInitGetGoldAdsButton(); });
+  bind("InitGetGoldNormalButton", [this] { ClickInitGetGoldNormalButton(); });
+  bind("DoubleSpeedButton", [this] { ClickDoubleSpeed(); });
   BindCloudPanel();
 }
 
@@ -48,6 +54,40 @@ void OptionManager::Expose(Registry& r) {
       .Op("ShowAutoMergeReloadPanel", &OptionManager::ShowAutoMergeReloadPanel)
       .Op("ClickAutoMergeReloadYesButton", &OptionManager::ClickAutoMergeReloadYesButton)
       .Op("ClickAutoMergeReloadNoButton", &OptionManager::ClickAutoMergeReloadNoButton)
+      .Field("adChestPanel", &OptionManager::adChestPanel)
+      .Field("adChestTitleText", &OptionManager::adChestTitleText)
+      .Field("adChestContentText", &OptionManager::adChestContentText)
+      .Field("adChestAmountText", &OptionManager::adChestAmountText)
+      .Field("adChestRewardImage", &OptionManager::adChestRewardImage)
+      .Field("adChestRewardSprites", &OptionManager::adChestRewardSprites)
+      .Field("adChestButtonText", &OptionManager::adChestButtonText)
+      .Field("adChestRewardMulitpleNumber", &OptionManager::adChestRewardMulitpleNumber)
+      .Field("rewardType", &OptionManager::rewardType)
+      .Field("rewardAmount", &OptionManager::rewardAmount)
+      .Field("initGetGoldPanel", &OptionManager::initGetGoldPanel)
+      .Field("initGetGoldTitleText", &OptionManager::initGetGoldTitleText)
+      .Field("initGetGoldContentText", &OptionManager::initGetGoldContentText)
+      .Field("initGetGoldAmountText", &OptionManager::initGetGoldAmountText)
+      .Field("initGetGoldButtonText", &OptionManager::initGetGoldButtonText)
+      .Field("initGetGoldMultipleNumber", &OptionManager::initGetGoldMultipleNumber)
+      .Field("doubleSpeedIcon", &OptionManager::doubleSpeedIcon)
+      .Field("doubleSpeedIconSprite", &OptionManager::doubleSpeedIconSprite)
+      .Field("doubleTimerCoolTimeText", &OptionManager::doubleTimerCoolTimeText)
+      // The switch is per-process state (UiStatics), read and set through these two.
+      .OpFn("doubleSpeed", [](OptionManager& o) { return o.ctx().Get<UiStatics>().doubleSpeed; })
+      .OpFn("SetDoubleSpeed", [](OptionManager& o, bool on) { o.ctx().Get<UiStatics>().doubleSpeed = on; })
+      .Op("ShowAdChestPanel", &OptionManager::ShowAdChestPanel)
+      .Op("CalculateRewardAmount", &OptionManager::CalculateRewardAmount)
+      .Op("ClickAdChestAdsButton", &OptionManager::ClickAdChestAdsButton)
+      .Op("SuccessAdChestAds", &OptionManager::SuccessAdChestAds)
+      .Op("ClickAdChestNormalButton", &OptionManager::ClickAdChestNormalButton)
+      .Op("ShowInitGetGoldPanel", &OptionManager::ShowInitGetGoldPanel)
+      .Op("ClickInitGetGoldAdsButton", &OptionManager::ClickInitGetGoldAdsButton)
+      .Op("SuccessInitGetGoldAds", &OptionManager::SuccessInitGetGoldAds)
+      .Op("ClickInitGetGoldNormalButton", &OptionManager::ClickInitGetGoldNormalButton)
+      .Op("ClickDoubleSpeed", &OptionManager::ClickDoubleSpeed)
+      .Op("StartDoubleTimerCoolTimeDecreaser", &OptionManager::StartDoubleTimerCoolTimeDecreaser)
+      .OpFn("DoubleTimerCoolTimeDecreaser", [](OptionManager& o) { o.StartCoroutine(o.DoubleTimerCoolTimeDecreaser()); })
       .Op("OpenReviewPanel", &OptionManager::OpenReviewPanel);
 }
 

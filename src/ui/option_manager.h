@@ -1,7 +1,7 @@
 // option_manager.h — the small screens around the game: the instruction line,
-// the auto-merge recharge offer, and (built by later work) the option panel,
-// volume sliders, item book, achievement panel, reward panels, speed switch,
-// cloud panel and the review request.
+// the auto-merge recharge offer, the reward panels, the speed switch, and
+// (built by later work) the option panel, volume sliders, item book,
+// achievement panel, cloud panel and the review request.
 //
 // One class, declared once here; its member definitions live in files named by
 // behaviour (ui/instruction_line.cpp, ui/auto_merge_offer.cpp, …).
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/money.h"
 #include "engine/math.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/tween.h"
 
@@ -19,6 +21,7 @@ namespace df {
 class Registry;
 class Context;
 class Text;
+class Image;
 class Animator;
 class ShopManager;
 class GameManager;
@@ -56,6 +59,45 @@ class OptionManager : public NamedComponent<OptionManager> {
   void ShowAutoMergeReloadPanel();
   void ClickAutoMergeReloadYesButton();
   void ClickAutoMergeReloadNoButton();
+
+  // ---- reward panels (ui/reward_panels.cpp) -------------------------------
+  GameObject* adChestPanel = nullptr;          // the chest panel; pauses the game while open
+  Text* adChestTitleText = nullptr;
+  Text* adChestContentText = nullptr;
+  Text* adChestAmountText = nullptr;
+  Image* adChestRewardImage = nullptr;         // shows the reward kind
+  std::vector<std::string> adChestRewardSprites;  // [0] gold, [1] gems
+  std::vector<Text*> adChestButtonText;        // [0] multiplied claim, [1] plain claim
+  int adChestRewardMulitpleNumber = 4;         // multiple of the current chest, 4..8
+  int rewardType = 0;                          // 0 gold, 1 gems
+  Money rewardAmount;                          // plain amount of the current chest
+  GameObject* initGetGoldPanel = nullptr;      // the offline-gold panel; the game runs behind it
+  Text* initGetGoldTitleText = nullptr;
+  Text* initGetGoldContentText = nullptr;
+  Text* initGetGoldAmountText = nullptr;
+  std::vector<Text*> initGetGoldButtonText;    // [0] multiplied claim, [1] plain claim
+  int initGetGoldMultipleNumber = 3;           // multiple of the offline gold, 3..6
+
+  void ShowAdChestPanel();
+  Money CalculateRewardAmount(int type);
+  void ClickAdChestAdsButton();
+  void SuccessAdChestAds();
+  void ClickAdChestNormalButton();
+  void ShowInitGetGoldPanel(Money amount);
+  void ClickInitGetGoldAdsButton();
+  void SuccessInitGetGoldAds();
+  void ClickInitGetGoldNormalButton();
+
+  // ---- double speed (ui/double_speed.cpp) ---------------------------------
+  // The switch itself, `doubleSpeed`, is per-process state in UiStatics.
+  Image* doubleSpeedIcon = nullptr;            // the speed button's picture
+  std::vector<std::string> doubleSpeedIconSprite;  // [0] normal speed, [1] double speed
+  Text* doubleTimerCoolTimeText = nullptr;     // stored double-speed time left; hidden when none
+
+  void ClickDoubleSpeed();
+  void StartDoubleTimerCoolTimeDecreaser();
+  Routine DoubleTimerCoolTimeDecreaser();
+  void Start() override;
 
   // ---- cloud panel and leaderboard (ui/cloud_panel.cpp) ------------------
   GameObject* cloudSavePanel = nullptr;

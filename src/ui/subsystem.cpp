@@ -1,6 +1,6 @@
 // subsystem.cpp — how the ui folder joins the game: its registrations, its
 // content (the sound descriptions) and its automation commands (sounds,
-// instruction, panel).
+// instruction, panel, speed).
 #include "engine/context.h"
 #include "engine/media/synth.h"
 #include "engine/ui/ui.h"
@@ -8,6 +8,8 @@
 #include "game/subsystems.h"
 #include "ui/option_manager.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_statics.h"
+#include "core/data_manager.h"
 
 namespace df {
 
@@ -51,6 +53,18 @@ void CommandsUi(Automation& a) {
       texts.push_back(Json{{"name", o->name}, {"text", t->text}, {"shown", o->activeInHierarchy()}});
     CollectTexts(*o, texts);
     return Json{{"shown", o->activeInHierarchy()}, {"texts", texts}};
+  });
+  a.Add("speed", "speed", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 0, "speed");
+    Json out = PressButton(h, "DoubleSpeedButton");
+    Context& ctx = h.game().ctx();
+    GameObject* o = h.game().scene().FindAny("OptionManager");
+    OptionManager* om = o ? o->GetComponent<OptionManager>() : nullptr;
+    out["doubleSpeed"] = ctx.Get<UiStatics>().doubleSpeed;
+    out["timeScale"] = ctx.time.timeScale;
+    if (om && om->doubleSpeedIcon) out["icon"] = om->doubleSpeedIcon->sprite;
+    if (const DataManager* dm = DataManager::Instance(ctx)) out["currentDoubleTimer"] = dm->currentDoubleTimer;
+    return out;
   });
 }
 

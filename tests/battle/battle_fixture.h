@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -39,7 +40,8 @@ class BattleTest : public ::testing::Test {
     host_.reset();
     if (dir_.empty()) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      dir_ = ::testing::TempDir() + "battle_" + info->test_suite_name() + "_" + info->name();
+      dir_ = ::testing::TempDir() + "battle_" + info->test_suite_name() + "_" + info->name() + "_" +
+             std::to_string(::getpid());  // per process: other checkouts may test at once
     }
     std::filesystem::remove_all(dir_);
     GameOptions o;

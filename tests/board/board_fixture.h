@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -37,7 +38,8 @@ class BoardTest : public ::testing::Test {
     host_.reset();
     if (dir_.empty()) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      dir_ = ::testing::TempDir() + "board_" + info->test_suite_name() + "_" + info->name();
+      dir_ = ::testing::TempDir() + "board_" + info->test_suite_name() + "_" + info->name() + "_" +
+             std::to_string(::getpid());  // per process: other checkouts may test at once
     }
     std::filesystem::remove_all(dir_);  // every boot is a first run
     GameOptions o;

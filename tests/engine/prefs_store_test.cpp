@@ -456,7 +456,7 @@ TEST_F(PrefsStoreTest, LinksInTheDataDirectoryAreNeverWrittenThrough) {
     fs::create_symlink(c.target, dir_ + "/" + c.link);
     PrefsStore s;
     const PrefsOpenResult r = s.Open(dir_);
-    EXPECT_NE(r.status, PrefsOpenStatus::Failed) << c.link << ": " << r.message;
+    EXPECT_EQ(r.status, PrefsOpenStatus::DamagedKeptAside) << c.link << ": " << r.message;
     EXPECT_TRUE(s.SetInt("1", 5)) << c.link;
     s.Close();
     EXPECT_EQ(ReadFile(c.target), before) << c.link << " -> " << c.target;

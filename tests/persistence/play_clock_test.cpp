@@ -59,8 +59,11 @@ TEST_F(PlayClockTest, PlayTimeCountsRealSecondsWhilePausedOrDoubledButNotInTheBa
 
 TEST_F(PlayClockTest, LeavingInTheFirstFiveSecondsSavesNothing) {
   Run("frames 60");
+  // The start-up stamps the time itself; leaving this early does not stamp it again.
+  const Json startStamp = Run("prefs sysString");
+  Run("clock +1");
   Run("background");
-  EXPECT_FALSE(Run("prefs sysString")["exists"].get<bool>());
+  EXPECT_EQ(Run("prefs sysString"), startStamp);
   EXPECT_FALSE(Run("prefs 0")["exists"].get<bool>());
   EXPECT_FALSE(Logged("Pause Save"));
   Run("foreground");

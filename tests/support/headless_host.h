@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -17,7 +18,8 @@ class HeadlessHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = ::testing::TempDir() + "df_" + info->test_suite_name() + "_" + info->name();
+    dir_ = ::testing::TempDir() + "df_" + info->test_suite_name() + "_" + info->name() + "_" +
+           std::to_string(::getpid());  // per process: other checkouts may test at once
     std::filesystem::remove_all(dir_);
     GameOptions o;
     o.dataDir = dir_;

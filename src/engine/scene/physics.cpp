@@ -1,8 +1,11 @@
 // physics.cpp — bodies, overlap tests, trigger-enter events, queries.
 //
 // Pairs are found by sorting live colliders on the left edge of their boxes
-// and sweeping (a few hundred colliders cost microseconds). Only pairs that
-// were not touching in the previous step raise OnTriggerEnter2D.
+// and sweeping, group against group: colliders are grouped by layer and by
+// whether anything on their object hears contacts, so two layers that never
+// meet, or two objects nobody listens on (a board full of items, whose
+// colliders only serve the merge query), never form a pair at all. Only pairs
+// that were not touching in the previous step raise OnTriggerEnter2D.
 #include "engine/scene/physics.h"
 
 #include <algorithm>
@@ -122,6 +125,42 @@ Collider2D* Physics2D::OverlapPoint(Vec2 p, uint32_t mask) const {
   return best;
 }
 
+Physics2D::Group& Physics2D::GroupFor(int layer, bool deaf) {
+  for (Group& g : groups_)
+    if (g.layer == layer && g.deaf == deaf) return g;
+  groups_.push_back({layer, deaf, {}});
+  return groups_.back();
+}
+
+// b starts inside a's horizontal extent; the rest of the contact test.
+void Physics2D::Candidate(const Box& a, const Box& b) {
+  if (b.r.y > a.r.y + a.r.h || a.r.y > b.r.y + b.r.h) return;
+  if (!a.c->isTrigger && !b.c->isTrigger) return;
+  if (&a.c->gameObject() == &b.c->gameObject()) return;
+  if (!a.c->Overlaps(*b.c)) return;
+  scratch_.push_back(a.c < b.c ? std::make_pair(a.c, b.c) : std::make_pair(b.c, a.c));
+}
+
+void Physics2D::SweepWithin(const std::vector<Box>& g) {
+  for (size_t i = 0; i < g.size(); ++i)
+    for (size_t j = i + 1; j < g.size() && g[j].r.x <= g[i].r.x + g[i].r.w; ++j) Candidate(g[i], g[j]);
+}
+
+// Both lists sorted on the left edge: whichever box starts first looks ahead
+// in the other list for boxes starting inside it, so every pair shows up once.
+void Physics2D::SweepBetween(const std::vector<Box>& a, const std::vector<Box>& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].r.x <= b[j].r.x) {
+      for (size_t k = j; k < b.size() && b[k].r.x <= a[i].r.x + a[i].r.w; ++k) Candidate(a[i], b[k]);
+      ++i;
+    } else {
+      for (size_t k = i; k < a.size() && a[k].r.x <= b[j].r.x + b[j].r.w; ++k) Candidate(b[j], a[k]);
+      ++j;
+    }
+  }
+}
+
 void Physics2D::Step(float dt) {
   if (dt > 0.f) {
     for (Rigidbody2D* b : bodies_) {
@@ -131,25 +170,29 @@ void Physics2D::Step(float dt) {
       o.SetPosition(o.position() + b->velocity * dt);
     }
   }
-  live_.clear();
-  for (Collider2D* c : colliders_)
-    if (c->isActiveAndEnabled()) live_.push_back(c);
-  auto& boxes = boxes_;
-  boxes.clear();
-  for (Collider2D* c : live_) boxes.push_back({c->worldBox(), c});
-  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
+  for (Group& g : groups_) g.boxes.clear();
+  for (Collider2D* c : colliders_) {
+    if (!c->isActiveAndEnabled()) continue;
+    GameObject& o = c->gameObject();
+    bool deaf = true;
+    for (auto& comp : o.components())
+      if (comp->hearsTriggers() && comp->isActiveAndEnabled()) {
+        deaf = false;
+        break;
+      }
+    GroupFor(o.layer, deaf).boxes.push_back({c->worldBox(), c});
+  }
+  for (Group& g : groups_)
+    std::sort(g.boxes.begin(), g.boxes.end(), [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
   scratch_.clear();
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    const Box& a = boxes[i];
-    for (size_t j = i + 1; j < boxes.size() && boxes[j].r.x <= a.r.x + a.r.w; ++j) {
-      const Box& b = boxes[j];
-      if (b.r.y > a.r.y + a.r.h || a.r.y > b.r.y + b.r.h) continue;
-      if (!a.c->isTrigger && !b.c->isTrigger) continue;
-      if (&a.c->gameObject() == &b.c->gameObject()) continue;
-      if (!LayersInteract(a.c->gameObject().layer, b.c->gameObject().layer)) continue;
-      if (!a.c->Overlaps(*b.c)) continue;
-      auto pr = a.c < b.c ? std::make_pair(a.c, b.c) : std::make_pair(b.c, a.c);
-      scratch_.push_back(pr);
+  for (size_t i = 0; i < groups_.size(); ++i) {
+    const Group& a = groups_[i];
+    if (a.boxes.empty()) continue;
+    if (!a.deaf && LayersInteract(a.layer, a.layer)) SweepWithin(a.boxes);
+    for (size_t j = i + 1; j < groups_.size(); ++j) {
+      const Group& b = groups_[j];
+      if (b.boxes.empty() || (a.deaf && b.deaf) || !LayersInteract(a.layer, b.layer)) continue;
+      SweepBetween(a.boxes, b.boxes);
     }
   }
   std::sort(scratch_.begin(), scratch_.end());

@@ -84,12 +84,22 @@ class Physics2D {
   std::vector<std::pair<Collider2D*, Collider2D*>> touching_;  // sorted pairs from the last step
   std::vector<std::pair<Collider2D*, Collider2D*>> scratch_;
   std::vector<std::pair<Collider2D*, Collider2D*>> fresh_;   // contacts that began this step
-  std::vector<Collider2D*> live_;
   struct Box {
     Rect r;
     Collider2D* c;
   };
-  std::vector<Box> boxes_;
+  // Live colliders grouped by layer and by whether their object hears
+  // contacts, each group sorted on the left edge of the boxes.
+  struct Group {
+    int layer = 0;
+    bool deaf = false;
+    std::vector<Box> boxes;
+  };
+  Group& GroupFor(int layer, bool deaf);
+  void Candidate(const Box& a, const Box& b);
+  void SweepWithin(const std::vector<Box>& g);
+  void SweepBetween(const std::vector<Box>& a, const std::vector<Box>& b);
+  std::vector<Group> groups_;
   uint32_t nextOrder_ = 1;
   uint32_t noInteract_[32] = {};  // bit b of entry a: layers a and b do not meet
 };

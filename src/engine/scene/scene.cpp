@@ -273,7 +273,8 @@ void Scene::AddComponent(Component* c) {
 }
 
 void Scene::SyncLive(Component* c) {
-  const bool want = !c->detached_ && c->enabled_ && c->object_ && c->object_->activeInHierarchy_;
+  const bool want = !c->detached_ && c->enabled_ && c->object_ && c->object_->activeInHierarchy_ &&
+                    (c->updates_ || !c->started_);
   if (want == c->live_) return;
   c->live_ = want;
   if (want) live_.Insert(c, c->stamp_);
@@ -430,8 +431,10 @@ void Scene::Tick() {
     c->started_ = true;
     c->Start();
   });
-  live_.Walk(limit, [](Component* c) {
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  live_.Walk(limit, [this](Component* c) {
+    if (!c->started_ || !c->isActiveAndEnabled()) return;
+    c->Update();
+    if (!c->updates_) SyncLive(c);  // a type without an Update walks no more
   });
   routines_->Step();
   tweens_->Step();

@@ -86,6 +86,8 @@ class Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
+  // False once this component's type showed it ignores trigger contacts.
+  bool hearsTriggers() const { return hearsTriggers_; }
 
   // Routines (C++20 coroutines) owned by this component. Starting one on an
   // inactive object does nothing and returns 0 (it could never be stopped by
@@ -97,12 +99,16 @@ class Component {
   // Lifecycle hooks.
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The base Update marks the type as one without an Update: after its first
+  // frame the component leaves the frame's walk.
+  virtual void Update() { updates_ = false; }
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Physics: a trigger contact began between one of this object's colliders and `other`.
-  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  // The base marks the type as deaf to contacts: once every component of an
+  // object is, its contacts with other deaf objects are no longer looked for.
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) { hearsTriggers_ = false; }
   // Interface pointer events; `wantsPointer()` says the component takes them.
   virtual bool wantsPointer() const { return false; }
   virtual void OnPointerDown(const PointerEvent&) {}
@@ -128,6 +134,8 @@ class Component {
   bool activeCalled_ = false;  // OnEnable sent and not yet matched by OnDisable
   bool live_ = false;          // in the scene's list of components the frame walks
   bool detached_ = false;      // its object let it go; never live again
+  bool updates_ = true;        // false once the base Update ran: nothing to do each frame
+  bool hearsTriggers_ = true;  // false once the base OnTriggerEnter2D ran
   uint64_t stamp_ = 0;         // creation order, the order of updates
 };
 

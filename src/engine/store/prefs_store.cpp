@@ -363,20 +363,21 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
   if (!MakeDirs(dir_, &why)) return cannotUse();
   // Links in the data directory are never followed: writing through one would
   // overwrite whatever it points at. The link itself goes aside as damage.
-  std::string linkNote;
+  std::string linkNote, linkAside;
   for (const std::string& name : {path_, path_ + "-wal", path_ + "-shm", path_ + "-journal"}) {
     if (!IsOddFile(name)) continue;
-    std::string aside = MoveAside(path_, &why);
-    if (aside.empty() && Exists(path_)) return cannotUse();
-    if (aside.empty()) aside = MoveAside(name, &why);
-    if (aside.empty()) return cannotUse();
-    linkNote = name + " was not a plain file; kept aside as " + aside;
+    linkAside = MoveAside(path_, &why);
+    if (linkAside.empty() && Exists(path_)) return cannotUse();
+    if (linkAside.empty()) linkAside = MoveAside(name, &why);
+    if (linkAside.empty()) return cannotUse();
+    linkNote = name + " was not a plain file; kept aside as " + linkAside;
     break;
   }
   if (IsOddFile(dir_ + "/prefs.key")) {
     std::string aside = MoveAside(dir_ + "/prefs.key", &why);
     if (aside.empty()) return cannotUse();
     keyNote = dir_ + "/prefs.key was not a plain file; kept aside as " + aside;
+    if (linkAside.empty()) linkAside = aside;
   }
   std::array<uint8_t, kInstallKeySize> install{};
   if (!LoadOrCreateKey(dir_, &install, &keyNote, &why) ||
@@ -436,7 +437,9 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
       return loaded("");
     case LoadOutcome::Empty:
       if (!CreateSchema(&why)) return fail(why);
-      result.status = PrefsOpenStatus::CreatedNew;
+      // A link set aside held whatever the player had: that is damage, said as such.
+      result.status = linkAside.empty() ? PrefsOpenStatus::CreatedNew : PrefsOpenStatus::DamagedKeptAside;
+      result.keptAside = linkAside;
       result.message = "prefs: created a new store at " + path_;
       if (!keyNote.empty()) result.message += "; " + keyNote;
       return result;
