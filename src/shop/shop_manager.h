@@ -22,10 +22,12 @@
 // operations by behaviour.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "core/money.h"
+#include "shop/upgrade.h"
 #include "engine/math.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene.h"
@@ -311,6 +313,18 @@ class ShopManager : public NamedComponent<ShopManager> {
   void SetSlotShake(bool shake, bool onlyReady);
   void StartCoolTimeDecreaser(int slot);  // the slot's one cooldown routine, replacing a running one
   int prevCategory = 0;  // category to return to from the upgrade side
+  // What each upgrade row last showed, and from what: a refresh rewrites only the
+  // rows whose line, level, text set or production bases changed (a purchase
+  // changes one), so buying many levels in a row stays cheap.
+  struct ShownUpgradeRow {
+    Upgrade line;              // the content the row was written from
+    int level = -1;
+    int languageNum = -1;
+    std::array<float, 5> bases{};  // basicMakingTime, stock, board, auto-merge; unused for character rows
+  };
+  std::vector<ShownUpgradeRow> shownMakingRows_, shownUpgradeRows_;
+  void RefreshUpgradeRow(UpgradeList& row, Upgrade& a, ShownUpgradeRow& shown, int level, int languageNum,
+                         const std::array<float, 5>& bases, bool making, int line);
   // Running auto-merge routines: a second start replaces the first, so two
   // recharges never count down at once.
   int itemsInMotion_ = 0;
