@@ -522,14 +522,17 @@ bool PrefsStore::EraseDamagedRows() {
 }
 
 // One tiny committed write: the only sure way to learn that the disk takes a
-// save (a full disk reads fine and fails at the first commit).
+// save (a full disk reads fine and fails at the first commit). It needs no
+// sync of its own, so a start does not wait for the disk.
 bool PrefsStore::ProbeWrite(std::string* reason) {
-  if (Exec("BEGIN IMMEDIATE") && Exec("INSERT OR REPLACE INTO meta(k, v) VALUES('opened', x'01')") &&
-      Exec("COMMIT"))
-    return true;
-  *reason = lastError_;
-  if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
-  return false;
+  const bool ok = Exec("PRAGMA synchronous=OFF") && Exec("BEGIN IMMEDIATE") &&
+                  Exec("INSERT OR REPLACE INTO meta(k, v) VALUES('opened', x'01')") && Exec("COMMIT");
+  if (!ok) {
+    *reason = lastError_;
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  }
+  Exec("PRAGMA synchronous=FULL");
+  return ok;
 }
 
 PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode) {
