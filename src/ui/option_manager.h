@@ -112,6 +112,10 @@ class OptionManager : public NamedComponent<OptionManager> {
   void SaveDataToCloud();
   void LoadDataFromCloud();
   void SetCloudText();
+  // The save string through the system clipboard: a copy the player keeps, and
+  // back (a whole save replaces the game, which then restarts on it).
+  void CopySaveToClipboard();
+  void PasteSaveFromClipboard();
   static void ExposeCloudPanel(Registry& r);
 
   // ---- review request (its panel comes with later work) -----------------
