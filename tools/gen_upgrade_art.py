@@ -93,6 +93,13 @@ def coin(cx, cy, r):
             plain(vs.ellipse((cx - r * 0.35, cy - r * 0.4), r * 0.3, r * 0.16, fill="#fff8d070"))]
 
 
+def plus(cx, cy, r, t):
+    """A plus sign as one outline, so its outline does not cross its middle."""
+    return body(vs.poly, [(cx - t, cy - r), (cx + t, cy - r), (cx + t, cy - t), (cx + r, cy - t), (cx + r, cy + t),
+                          (cx + t, cy + t), (cx + t, cy + r), (cx - t, cy + r), (cx - t, cy + t), (cx - r, cy + t),
+                          (cx - r, cy - t), (cx - t, cy - t)], cols=GREEN, span=(cy - r, cy + r))
+
+
 def arrow_up(cx, top, w, h, cols):
     return body(vs.poly, [(cx, top), (cx + w / 2, top + h * 0.45), (cx + w * 0.18, top + h * 0.45),
                           (cx + w * 0.18, top + h), (cx - w * 0.18, top + h), (cx - w * 0.18, top + h * 0.45),
@@ -117,9 +124,7 @@ def stock_max():
     for i, (x, y) in enumerate([(22, 78), (62, 78), (42, 52)]):
         parts.append(body(vs.poly, [(x + 8, y), (x + 38, y), (x + 46, y + 24), (x, y + 24)], cols=STEEL,
                           span=(y, y + 24)))
-    plus_v = body(vs.rect, 92, 14, 12, 36, 3, cols=GREEN, span=(14, 50))
-    plus_h = body(vs.rect, 80, 26, 36, 12, 3, cols=GREEN, span=(26, 38))
-    return icon(parts + [plus_h, plus_v], [shine(52, 56, 6, 2), shine(32, 82, 6, 2), shine(72, 82, 6, 2)])
+    return icon(parts + [plus(98, 32, 20, 7)], [shine(52, 56, 6, 2), shine(32, 82, 6, 2), shine(72, 82, 6, 2)])
 
 
 def possess_max():
@@ -209,10 +214,13 @@ def damage_taken():
 
 
 def gold_gain():
-    parts = coin(46, 80, 30) + coin(82, 56, 30)
-    up = arrow_up(104, 8, 30, 44, GREEN)
-    return icon([p for p in parts if p.get("_outline", True)] + [up],
-                [p for p in parts if not p.get("_outline", True)])
+    back, front = coin(70, 60, 28), coin(44, 86, 28)
+    up = arrow_up(106, 8, 34, 50, GREEN)
+    # Back to front: each coin whole (body, rim, shine, outline), then the arrow above them.
+    shapes = []
+    for c in (back, front, [up]):
+        shapes += icon([p for p in c if p.get("_outline", True)], [p for p in c if not p.get("_outline", True)])
+    return shapes
 
 
 def offline_gold():
@@ -223,10 +231,10 @@ def offline_gold():
     inner = pts_circle(66, 36, 26, 40, math.radians(235), math.radians(-5))[::-1]
     crescent = body(vs.poly, outer + inner[::-1], cols=("#fff2b8", "#d9b35f"), span=(14, 82))
     zs = [plain(vs.line([(84, 14), (100, 14), (84, 30), (100, 30)], 4, fill="#b8d8ff"))]
-    parts = coin(80, 88, 28)
+    c = coin(80, 88, 28)
     del moon, bite
-    return icon([crescent] + [p for p in parts if p.get("_outline", True)],
-                [p for p in parts if not p.get("_outline", True)] + zs)
+    return icon([crescent]) + icon([p for p in c if p.get("_outline", True)],
+                                   [p for p in c if not p.get("_outline", True)]) + icon([], zs)
 
 
 # ---- scale and write ----------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/store/data_dir_lock.h"
 #include "engine/store/prefs_store.h"
 #include "automation/automation.h"
+#include "persistence/save_transfer.h"
 #include "app/window_loop.h"
 
 namespace {
@@ -28,7 +29,10 @@ void Usage(FILE* to) {
                "  --data-dir DIR  where saves live (default $XDG_DATA_HOME/demon-forge)\n"
                "  --cloud-dir DIR the game services' cloud (default $XDG_DATA_HOME/demon-forge-cloud)\n"
                "  --lang ko|zh    text set, overriding the system language\n"
-               "  --seed N        random seed (headless runs default to 1)\n");
+               "  --seed N        random seed (headless runs default to 1)\n"
+               "  --export-save FILE  write the save of --data-dir to FILE as one line, then exit\n"
+               "  --import-save FILE  replace the save of --data-dir with FILE's (the old one kept as a backup)\n"
+               "  --version       print the version\n");
 }
 
 // Beside the default data directory: every data directory of the user shares
@@ -39,6 +43,24 @@ std::string DefaultCloudDir() {
   const char* home = std::getenv("HOME");
   if (home && *home == '/') return std::string(home) + "/.local/share/demon-forge-cloud";
   return {};
+}
+
+// --export-save / --import-save: the game is loaded without a window, the
+// copy made or taken, and the game closed again (which saves it).
+int RunTransfer(df::GameOptions options, const std::string& exportPath, const std::string& importPath) {
+  options.headless = true;
+  df::GameHost host(std::move(options));
+  std::string why;
+  const bool ok = !exportPath.empty() ? df::ExportSave(host.game().ctx(), exportPath, &why)
+                                      : df::ImportSave(host.game().ctx(), importPath, &why);
+  if (!host.quit) host.game().Quit();
+  if (!ok) {
+    std::fprintf(stderr, "error: %s\n", why.c_str());
+    return 2;
+  }
+  std::printf("%s %s\n", !exportPath.empty() ? "exported the save to" : "imported the save from",
+              (!exportPath.empty() ? exportPath : importPath).c_str());
+  return 0;
 }
 
 int RunHeadless(df::GameOptions options, const std::string& script) {
@@ -68,7 +90,7 @@ int RunHeadless(df::GameOptions options, const std::string& script) {
 int main(int argc, char** argv) {
   df::GameOptions options;
   bool headless = false;
-  std::string script;
+  std::string script, exportPath, importPath;
   bool seedGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -84,6 +106,12 @@ int main(int argc, char** argv) {
     else if (a == "--script") script = value("--script");
     else if (a == "--data-dir") options.dataDir = value("--data-dir");
     else if (a == "--cloud-dir") options.cloudDir = value("--cloud-dir");
+    else if (a == "--export-save") exportPath = value("--export-save");
+    else if (a == "--import-save") importPath = value("--import-save");
+    else if (a == "--version") {
+      std::printf("demon-forge %s\n", DF_VERSION);
+      return 0;
+    }
     else if (a == "--lang") {
       options.language = value("--lang");
       if (options.language != "ko" && options.language != "zh") {
@@ -123,6 +151,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "demon-forge is already running with the save in %s\n", options.dataDir.c_str());
       return 3;
     }
+    if (!exportPath.empty() && !importPath.empty()) {
+      std::fprintf(stderr, "error: --export-save and --import-save are one at a time\n");
+      return 2;
+    }
+    if (!exportPath.empty() || !importPath.empty()) return RunTransfer(std::move(options), exportPath, importPath);
     if (headless) return RunHeadless(std::move(options), script);
     return df::RunWindow(std::move(options), script);
   } catch (const df::ContentError& e) {

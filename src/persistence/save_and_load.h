@@ -36,7 +36,7 @@ struct PersistenceStatics {
   bool errorOccur = false;                // a save string failed to load; never cleared
   std::unique_ptr<PrefsStore> store;      // opened on first use in ctx().dataDir
   // What the player must be told about the store, once, on the instruction line.
-  enum class StoreTrouble { None, CannotSave, KeptAside };
+  enum class StoreTrouble { None, CannotSave, KeptAside, RestoredFromBackup };
   StoreTrouble storeTrouble = StoreTrouble::None;
   bool storeTroubleShown = false;
   bool exitRequested = false;             // ExitGame ran: the run is ending

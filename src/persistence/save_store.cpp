@@ -15,6 +15,7 @@
 #include "engine/store/prefs_store.h"
 #include "persistence/record_layout.h"
 #include "persistence/save_and_load.h"
+#include "persistence/save_backups.h"
 #include "persistence/save_string.h"
 
 namespace df {
@@ -70,6 +71,7 @@ void SaveAndLoad::SaveData() {
   // later load to the fallback.
   ok = store.EraseDamagedRows() && ok;
   if (!ok || !txn.Commit()) ctx().Log("save failed: " + store.lastError());
+  else KeepBackupAfterSave(ctx(), GetSaveString());
 }
 
 // The keys are one copy of the record and the save string the other. A load
@@ -82,6 +84,15 @@ void SaveAndLoad::LoadData() {
   if (!d) return;
   PrefsStore& store = Store(ctx());
   PersistenceStatics& s = ctx().Get<PersistenceStatics>();
+  // A store kept aside as damaged leaves a new, empty one: the newest kept
+  // backup is then a better start than the first-run content.
+  auto fromBackup = [&] {
+    if (!LoadNewestBackup(ctx(), *d)) return false;
+    HoldToLimits();
+    s.storeTrouble = PersistenceStatics::StoreTrouble::RestoredFromBackup;
+    return true;
+  };
+  if (s.storeTrouble == PersistenceStatics::StoreTrouble::KeptAside && fromBackup()) return;
   // Any row that failed its check is damage to some key, even when its id is
   // what broke and no key finds it; only the save string's own row is not.
   const bool stringDamaged = store.IsDamaged("SaveString");
@@ -128,6 +139,7 @@ void SaveAndLoad::LoadData() {
   ctx().Log(aside.message);
   s.storeTrouble = aside.status == PrefsOpenStatus::DamagedKeptAside ? PersistenceStatics::StoreTrouble::KeptAside
                                                                      : PersistenceStatics::StoreTrouble::CannotSave;
+  if (s.storeTrouble == PersistenceStatics::StoreTrouble::KeptAside) fromBackup();
 }
 
 void SaveAndLoad::HoldToLimits() {

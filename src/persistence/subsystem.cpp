@@ -12,6 +12,7 @@
 #include "automation/automation.h"
 #include "game/subsystems.h"
 #include "persistence/save_and_load.h"
+#include "persistence/save_keeping_commands.h"
 
 namespace df {
 
@@ -128,6 +129,7 @@ void CommandsPersistence(Automation& a) {
     return PauseState(h);
   });
   a.Add("prefs", "prefs KEY", PrefsCmd);
+  CommandsSaveKeeping(a);
 }
 
 }  // namespace df

@@ -41,6 +41,7 @@ void CommandsProgression(Automation& a) {
     Json out{{"out", shown && gm->adChestSpawned}, {"spawned", gm->adChestSpawned}, {"shown", shown},
              {"moveVal", gm->moveVal}, {"panel", Open(om->adChestPanel)}};
     if (gm->adChest) out["position"] = {gm->adChest->position().x, gm->adChest->position().y};
+    if (gm->batImage) out["batFacing"] = gm->batImage->gameObject().transform.localScale.x < 0 ? "right" : "left";
     if (Open(om->adChestPanel))
       out["reward"] = Json{{"type", om->rewardType == 1 ? "gems" : "gold"},
                            {"amount", ValueTraits<Money>::ToJson(om->rewardAmount)},

@@ -14,21 +14,9 @@
 
 namespace df {
 
-namespace {
-
-// The stage's reward base. It is a field of the battle controller once the
-// offline reward computes it; until then the fountain has no base to pay from.
-template <class G>
-Money RewardBase(const G& gm) {
-  if constexpr (requires { gm.standardRewardGold; }) return Money(gm.standardRewardGold);
-  else return Money{};
-}
-
-}  // namespace
-
 Money SkillManager::CalculateGetMoney() {
   if (!gameManager) return Money{};
-  return RewardBase(*gameManager) * Money(0.5);
+  return gameManager->standardRewardGold * Money(0.5);
 }
 
 // ---- effect objects --------------------------------------------------------------------

@@ -22,26 +22,11 @@ const std::string& Explanation(const Upgrade& a, int languageNum) {
   return languageNum == 1 ? a.korExplanation : a.engExplanation;
 }
 
-// Steps 1–6 of a row, shared by both lists: icon, level, title, price and its button.
-void WriteRow(ShopManager& s, ShopManager::UpgradeList& row, Upgrade& a, int level, int languageNum) {
-  a.currentPrice = a.exponential
-                       ? ShopManager::CalculateUpgradePriceByExponentialFunc(a.basicPrice, a.increasePriceAmount, level)
-                       : ShopManager::CalculateUpgradePriceByIncrementFunc(a.basicPrice, a.increasePriceAmount, level);
-  if (row.upgradeIconImage) {
-    row.upgradeIconImage->sprite = a.sprite;
-    row.upgradeIconImage->SetNativeSize();
-  }
-  if (row.upgradeCurrentLevel) row.upgradeCurrentLevel->text = "Lv. " + std::to_string(level);
-  if (row.upgradeTitleText) row.upgradeTitleText->text = languageNum == 1 ? a.korTitle : a.engTitle;
-  if (row.upgradePriceImage) row.upgradePriceImage->sprite = a.goldPrice ? s.goldImage : s.gemImage;
-  const bool more = level < a.maxLevel;
-  if (row.upgradePriceText) row.upgradePriceText->text = more ? a.currentPrice.ToString("0.##") : "MAX";
-  if (row.purchaseButton) {
-    row.purchaseButton->interactable = more;
-    // The button's own picture says it too: a greyed button at the maximum.
-    if (auto* img = row.purchaseButton->gameObject().GetComponent<Image>())
-      img->color = more ? s.purchaseButtonColor : s.maxButtonColor;
-  }
+bool SameContent(const Upgrade& a, const Upgrade& b) {
+  return a.maxLevel == b.maxLevel && a.increaseAmount == b.increaseAmount && a.basicPrice == b.basicPrice &&
+         a.increasePriceAmount == b.increasePriceAmount && a.goldPrice == b.goldPrice &&
+         a.exponential == b.exponential && a.sprite == b.sprite && a.korTitle == b.korTitle &&
+         a.engTitle == b.engTitle && a.korExplanation == b.korExplanation && a.engExplanation == b.engExplanation;
 }
 
 }  // namespace
@@ -87,18 +72,54 @@ std::string ShopManager::UpgradeExplanation(const Upgrade& a, int level, int lan
   return out;
 }
 
+// Steps 1–6 of a row and its explanation, shared by both lists.
+void ShopManager::RefreshUpgradeRow(UpgradeList& row, Upgrade& a, ShownUpgradeRow& shown, int level, int languageNum,
+                                    const std::array<float, 5>& bases, bool making, int line) {
+  a.currentPrice = a.exponential ? CalculateUpgradePriceByExponentialFunc(a.basicPrice, a.increasePriceAmount, level)
+                                 : CalculateUpgradePriceByIncrementFunc(a.basicPrice, a.increasePriceAmount, level);
+  if (shown.level == level && shown.languageNum == languageNum && shown.bases == bases &&
+      shown.line.currentPrice == a.currentPrice && SameContent(shown.line, a))
+    return;  // the row already shows exactly this
+  // The icon changes only with the content; sizing it looks the picture up, so only on a change.
+  if (row.upgradeIconImage && row.upgradeIconImage->sprite != a.sprite) {
+    row.upgradeIconImage->sprite = a.sprite;
+    row.upgradeIconImage->SetNativeSize();
+  }
+  if (row.upgradeCurrentLevel) row.upgradeCurrentLevel->text = "Lv. " + std::to_string(level);
+  if (row.upgradeTitleText) row.upgradeTitleText->text = languageNum == 1 ? a.korTitle : a.engTitle;
+  if (row.upgradePriceImage) row.upgradePriceImage->sprite = a.goldPrice ? goldImage : gemImage;
+  const bool more = level < a.maxLevel;
+  if (row.upgradePriceText) row.upgradePriceText->text = more ? a.currentPrice.ToString("0.##") : "MAX";
+  if (row.purchaseButton && row.purchaseButton->interactable != more) {
+    row.purchaseButton->interactable = more;
+    // The button's own picture says it too: a greyed button at the maximum.
+    if (auto* img = row.purchaseButton->gameObject().GetComponent<Image>())
+      img->color = more ? purchaseButtonColor : maxButtonColor;
+  }
+  if (row.upgradeExplanationText)
+    row.upgradeExplanationText->text =
+        making ? MakingUpgradeExplanation(line, level, languageNum) : UpgradeExplanation(a, level, languageNum);
+  shown.line = a;
+  shown.level = level;
+  shown.languageNum = languageNum;
+  shown.bases = bases;
+}
+
 void ShopManager::SetMakingUpgradeProperty() {
   const DataManager* dm = DataManager::Instance(ctx());
   if (!dm) return;
   const int lang = SaveAndLoad::LanguageNum(ctx());
+  // The explanations read these tuning fields too; a row written from other values is rewritten.
+  const std::array<float, 5> bases{basicMakingTime, static_cast<float>(basicMakingMaxNumber),
+                                   static_cast<float>(basicPossessMaxNumber), basicAutoMergeTime, 0.f};
+  shownMakingRows_.resize(makingUpgradeList.size());
   for (size_t i = 0; i < makingUpgradePro.size() && i < dm->makingUpgradeLevel.size(); ++i) {
     if (!makingUpgradePro[i]) continue;
-    const int level = dm->makingUpgradeLevel[i];
     UpgradeList dummy;
-    UpgradeList& row = i < makingUpgradeList.size() ? makingUpgradeList[i] : dummy;
-    WriteRow(*this, row, *makingUpgradePro[i], level, lang);
-    if (row.upgradeExplanationText)
-      row.upgradeExplanationText->text = MakingUpgradeExplanation(static_cast<int>(i), level, lang);
+    ShownUpgradeRow unshown;
+    const bool hasRow = i < makingUpgradeList.size();
+    RefreshUpgradeRow(hasRow ? makingUpgradeList[i] : dummy, *makingUpgradePro[i], hasRow ? shownMakingRows_[i] : unshown,
+                      dm->makingUpgradeLevel[i], lang, bases, true, static_cast<int>(i));
   }
 }
 
@@ -106,13 +127,14 @@ void ShopManager::SetUpgradeProperty() {
   const DataManager* dm = DataManager::Instance(ctx());
   if (!dm) return;
   const int lang = SaveAndLoad::LanguageNum(ctx());
+  shownUpgradeRows_.resize(upgradeList.size());
   for (size_t i = 0; i < upgradePro.size() && i < dm->upgradeLevel.size(); ++i) {
     if (!upgradePro[i]) continue;
-    const int level = dm->upgradeLevel[i];
     UpgradeList dummy;
-    UpgradeList& row = i < upgradeList.size() ? upgradeList[i] : dummy;
-    WriteRow(*this, row, *upgradePro[i], level, lang);
-    if (row.upgradeExplanationText) row.upgradeExplanationText->text = UpgradeExplanation(*upgradePro[i], level, lang);
+    ShownUpgradeRow unshown;
+    const bool hasRow = i < upgradeList.size();
+    RefreshUpgradeRow(hasRow ? upgradeList[i] : dummy, *upgradePro[i], hasRow ? shownUpgradeRows_[i] : unshown,
+                      dm->upgradeLevel[i], lang, {}, false, static_cast<int>(i));
   }
 }
 

@@ -1,7 +1,8 @@
-// prefs_store_test.cpp — the preference store: hash vectors, typed round
-// trips through the file, transactions, files that cannot be trusted (other
-// install, truncated, garbage, tampered rows), the data directory, and a save
-// loop killed at random moments.
+// prefs_store_test.cpp — the preference store: typed round trips through the
+// file, transactions, files that cannot be trusted (other install, truncated,
+// garbage, tampered rows, links), a store of the first layout, disks that
+// cannot be written, the data directory and its lock, and a save loop killed
+// at random moments.
 #include "engine/store/prefs_store.h"
 
 #include <gtest/gtest.h>
@@ -22,47 +23,12 @@
 #include <vector>
 
 #include "engine/store/data_dir_lock.h"
-#include "engine/store/keyed_hash.h"
 #include "support/tmpfs_mount.h"
 
 namespace df {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Hex(const Digest& d) {
-  static const char* digits = "0123456789abcdef";
-  std::string s;
-  for (uint8_t b : d) {
-    s.push_back(digits[b >> 4]);
-    s.push_back(digits[b & 15]);
-  }
-  return s;
-}
-
-TEST(KeyedHash, KnownVectors) {
-  EXPECT_EQ(Hex(Sha256::Of("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(Hex(Sha256::Of("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(Hex(Sha256::Of("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
-            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-  // A million bytes fed in uneven pieces crosses every buffering path.
-  Sha256 s;
-  std::string chunk(997, 'a');
-  size_t left = 1'000'000;
-  while (left > 0) {
-    size_t n = std::min(left, chunk.size());
-    s.Update(chunk.data(), n);
-    left -= n;
-  }
-  EXPECT_EQ(Hex(s.Final()), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
-
-  EXPECT_EQ(Hex(HmacSha256(Bytes("Jefe")).Mac(Bytes("what do ya want for nothing?"))),
-            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-  std::string longKey(131, '\xaa');
-  HmacSha256 mac(Bytes(longKey));
-  EXPECT_EQ(Hex(mac.Mac({Bytes("Test Using Larger Than Block-Size Key"), Bytes(" - Hash Key First")})),
-            "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
-}
 
 class PrefsStoreTest : public ::testing::Test {
  protected:
@@ -545,6 +511,69 @@ TEST_F(PrefsStoreTest, OneProcessHoldsTheDataDirectory) {
   EXPECT_TRUE(fs::is_empty(dir_));  // holding the directory writes nothing in it
 }
 
+// A store written by the first layout (tests/engine/fixtures/store_format1, a
+// game's save: 321 gems, farthest stage 14, demon level 9, 1.5 B gold, music
+// at 0.25) moves to the current layout on its first open, losing nothing.
+TEST_F(PrefsStoreTest, StoreOfTheFirstLayoutMovesToTheCurrentOneLosingNothing) {
+  const fs::path fixture = fs::path(DF_SOURCE_DIR) / "tests/engine/fixtures/store_format1";
+  for (const char* name : {"prefs.db", "prefs.key"}) fs::copy_file(fixture / name, fs::path(dir_) / name);
+  auto format = [&] {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(Db().c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT v FROM meta WHERE k = 'format'", -1, &st, nullptr);
+    std::string f;
+    if (sqlite3_step(st) == SQLITE_ROW)
+      f.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), size_t(sqlite3_column_bytes(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return f;
+  };
+  ASSERT_EQ(format(), "1");
+  const size_t rows = Rows(Db()).size();
+  auto expectTheSave = [&](PrefsStore& s) {
+    EXPECT_EQ(s.size(), rows);
+    EXPECT_EQ(s.GetString("0"), "1.5 B");
+    EXPECT_EQ(s.GetInt("1"), 321);
+    EXPECT_EQ(s.GetInt("3"), 14);
+    EXPECT_EQ(s.GetInt("13"), 9);
+    EXPECT_EQ(s.GetFloat("9"), 0.25f);
+    EXPECT_TRUE(s.GetBool("12"));
+    EXPECT_EQ(s.GetInt("3upgradeLevel"), 7);
+    EXPECT_EQ(s.GetString("SaveString").rfind("1.5 B%321%14%14%", 0), 0u);
+    EXPECT_EQ(s.damagedRows(), 0);
+  };
+  {
+    PrefsStore s;
+    const PrefsOpenResult r = s.Open(dir_);
+    ASSERT_EQ(r.status, PrefsOpenStatus::Ok) << r.message;
+    expectTheSave(s);
+    EXPECT_TRUE(s.SetInt("1", 322));
+    EXPECT_TRUE(s.SetInt("1", 321));
+  }
+  EXPECT_EQ(format(), "2");
+  EXPECT_EQ(Rows(Db()).size(), rows);
+  PrefsStore s;
+  ASSERT_EQ(s.Open(dir_).status, PrefsOpenStatus::Ok);
+  expectTheSave(s);
+  EXPECT_TRUE(Aside().empty());
+
+  // A damaged row of the old layout still counts as damage after the move.
+  s.Close();
+  fs::remove(Db());
+  fs::copy_file(fixture / "prefs.db", Db());
+  auto old = Rows(Db());
+  std::string bent = old.at(5).second;
+  bent[bent.size() / 2] ^= 0x01;
+  PutRow(Db(), old.at(5).first, bent);
+  const PrefsOpenResult r = s.Open(dir_);
+  EXPECT_EQ(r.damagedValues, 1) << r.message;
+  EXPECT_EQ(s.size(), rows - 1);
+  s.Close();
+  EXPECT_EQ(format(), "2");
+  EXPECT_EQ(s.Open(dir_).damagedValues, 1);
+}
+
 TEST_F(PrefsStoreTest, UnusableDirectoryKeepsValuesInMemoryOnly) {
   std::string notADir = dir_ + "/file";
   WriteFile(notADir, "x");
@@ -614,16 +643,25 @@ int GenerationOf(const PrefsStore& s) {
 
 TEST_F(PrefsStoreTest, KilledMidSaveLeavesOneWholeSave) {
   std::mt19937 rng(20261223);
-  std::uniform_int_distribution<int> delayUs(500, 40'000);
+  std::uniform_int_distribution<int> delayUs(0, 30'000);
   int last = 0, advanced = 0;
   for (int round = 0; round < 30; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       PrefsStore s;
       s.Open(dir_);
+      // Says so once the store is open, so that a slow start on a busy machine
+      // does not take the kill before any save.
+      (void)!::write(ready[1], "r", 1);
       for (int gen = GenerationOf(s) + 1;; ++gen) SaveGeneration(s, gen);
     }
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ::kill(child, SIGKILL);
     int status = 0;

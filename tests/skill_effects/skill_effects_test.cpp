@@ -231,14 +231,19 @@ TEST_F(SkillEffectsTest, CooldownDecreaseShortensTheOtherSlotsByTheirFullCooldow
 
 TEST_F(SkillEffectsTest, MoneyFountainPaysTwentyTimesOverOnePointNineSeconds) {
   dm().currentGold = Money(0);
-  sk().StartCoroutine(sk().IncreaseMoney(Money(1000), 2.f));
+  gm().standardRewardGold = Money(1000);
+  EXPECT_EQ(D(sk().CalculateGetMoney()), 500);
+  Strength(8, 2.f);
+  sk().ActivateSkill(8);
   EXPECT_EQ(D(dm().currentGold), 1000) << "the first payment at once";
+  EXPECT_TRUE(sk().moneyFountain->activeSelf());
   Seconds(1.9f);
   EXPECT_EQ(D(dm().currentGold), 20000);
-  Seconds(1.f);
+  Seconds(1.2f);
   EXPECT_EQ(D(dm().currentGold), 20000);
   EXPECT_EQ(Count(Sounds(), "GetCoinSound"), 20);
   EXPECT_EQ(gm().goldText->text, Money(20000).ToString("0.###"));
+  EXPECT_FALSE(sk().moneyFountain->activeSelf()) << "hidden 3 s after the activation";
 }
 
 TEST_F(SkillEffectsTest, ShieldBlocksDamageForItsSecondsAndALaterOneKeepsItsOwn) {

@@ -2,13 +2,14 @@
 // seal of one value, opening and classifying the file, typed access,
 // transactions.
 //
-// A row is (id, blob). id = HMAC(nameKey, key)[0..16] so the key name is not
-// readable in the file. blob = nonce(16) | ciphertext | tag(16), where the
-// plaintext is type(1) | nameLength(2, LE) | name | payload, the ciphertext is
-// the plaintext xor HMAC(encKey, nonce | blockIndex) blocks, and the tag is
-// HMAC(macKey, id | nonce | ciphertext)[0..16]. The meta table holds a format
-// number and a check value derived from the install key, which tells a file of
-// another install apart from a file with a few damaged rows.
+// A row is (id, blob). id = keyed BLAKE2b(nameKey, key), 16 bytes, so the key
+// name is not readable in the file. blob = nonce(24, random) | XChaCha20-
+// Poly1305 ciphertext and tag of type(1) | nameLength(2, LE) | name | payload,
+// with the id as associated data. nameKey and valueKey are derived from the
+// install key. The meta table holds a format number and a check value derived
+// from the install key, which tells a file of another install apart from a
+// file with a few damaged rows. Format 1 (prefs_format1.h) is read and
+// rewritten as format 2 on open.
 #include "engine/store/prefs_store.h"
 
 #include <fcntl.h>
@@ -27,16 +28,20 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/store/keyed_hash.h"
+#include <sodium.h>
+
+#include "engine/store/prefs_format1.h"
 
 namespace df {
 namespace {
 
 constexpr size_t kInstallKeySize = 32;  // bytes
 constexpr size_t kIdSize = 16;          // bytes of a row id
-constexpr size_t kNonceSize = 16;       // bytes
-constexpr size_t kTagSize = 16;         // bytes
-constexpr const char* kFormat = "1";    // meta 'format' of this layout
+constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;  // 24 bytes, random per value
+constexpr size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;       // 16 bytes
+constexpr size_t kCheckSize = 16;       // bytes of meta 'check'
+constexpr const char* kFormat = "2";    // meta 'format' of this layout
+constexpr const char* kFormat1 = "1";   // the first layout, migrated on open
 
 enum TypeCode : uint8_t { kString = 1, kInt = 2, kFloat = 3, kBool = 4 };
 
@@ -248,13 +253,7 @@ uint32_t GetU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
-  uint8_t diff = 0;
-  for (size_t i = 0; i < n; ++i) diff |= a[i] ^ b[i];
-  return diff == 0;
-}
-
-std::span<const uint8_t> Span(const std::string& s) { return Bytes(s); }
+const unsigned char* U(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 // Finalizes on scope exit; statements left open would keep the file busy.
 class Stmt {
@@ -286,20 +285,28 @@ std::string Blob(sqlite3_stmt* s, int col) {
 
 }  // namespace
 
+// Subkeys of the install key, one per use, so that no key serves two purposes.
 struct PrefsStore::Keys {
-  HmacSha256 name;  // row ids
-  HmacSha256 enc;   // keystream
-  HmacSha256 mac;   // tags
-  Digest check;     // what meta 'check' must hold for this install
+  std::array<uint8_t, crypto_generichash_KEYBYTES> name{};                   // BLAKE2b key of row ids
+  std::array<uint8_t, crypto_aead_xchacha20poly1305_ietf_KEYBYTES> value{};  // AEAD key of values
+  std::string check;  // what meta 'check' must hold for this install
+  StoreFormat1 format1;  // to read and migrate a store of the first layout
 
-  explicit Keys(const std::array<uint8_t, kInstallKeySize>& install)
-      : name(Derive(install, "demon-forge prefs name")),
-        enc(Derive(install, "demon-forge prefs stream")),
-        mac(Derive(install, "demon-forge prefs tag")),
-        check(mac.Mac(Bytes("demon-forge prefs check 1"))) {}
-
-  static Digest Derive(const std::array<uint8_t, kInstallKeySize>& install, std::string_view label) {
-    return HmacSha256(install).Mac(Bytes(label));
+  explicit Keys(const std::array<uint8_t, kInstallKeySize>& install) : format1(install) {
+    static_assert(kInstallKeySize == crypto_kdf_KEYBYTES);
+    crypto_kdf_derive_from_key(name.data(), name.size(), 1, "dfprefs2", install.data());
+    crypto_kdf_derive_from_key(value.data(), value.size(), 2, "dfprefs2", install.data());
+    std::array<uint8_t, crypto_generichash_KEYBYTES> checkKey{};
+    crypto_kdf_derive_from_key(checkKey.data(), checkKey.size(), 3, "dfprefs2", install.data());
+    unsigned char c[kCheckSize];
+    const std::string_view label = "demon-forge prefs check 2";
+    crypto_generichash(c, sizeof c, U(label), label.size(), checkKey.data(), checkKey.size());
+    check.assign(reinterpret_cast<const char*>(c), sizeof c);
+    sodium_memzero(checkKey.data(), checkKey.size());
+  }
+  ~Keys() {
+    sodium_memzero(name.data(), name.size());
+    sodium_memzero(value.data(), value.size());
   }
 };
 
@@ -347,7 +354,6 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
   damaged_ = false;
   readOnly_ = false;
   lastError_.clear();
-  nonceCounter_ = 0;
 
   PrefsOpenResult result;
   dir_ = dataDir;
@@ -380,9 +386,8 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
     if (linkAside.empty()) linkAside = aside;
   }
   std::array<uint8_t, kInstallKeySize> install{};
-  if (!LoadOrCreateKey(dir_, &install, &keyNote, &why) ||
-      !RandomBytes(noncePrefix_.data(), noncePrefix_.size()))
-    return cannotUse();
+  if (sodium_init() < 0) return cannotUse();
+  if (!LoadOrCreateKey(dir_, &install, &keyNote, &why)) return cannotUse();
   keys_ = std::make_unique<Keys>(install);
   std::memset(install.data(), 0, install.size());
   if (!linkNote.empty()) keyNote = keyNote.empty() ? linkNote : linkNote + "; " + keyNote;
@@ -517,14 +522,17 @@ bool PrefsStore::EraseDamagedRows() {
 }
 
 // One tiny committed write: the only sure way to learn that the disk takes a
-// save (a full disk reads fine and fails at the first commit).
+// save (a full disk reads fine and fails at the first commit). It needs no
+// sync of its own, so a start does not wait for the disk.
 bool PrefsStore::ProbeWrite(std::string* reason) {
-  if (Exec("BEGIN IMMEDIATE") && Exec("INSERT OR REPLACE INTO meta(k, v) VALUES('opened', x'01')") &&
-      Exec("COMMIT"))
-    return true;
-  *reason = lastError_;
-  if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
-  return false;
+  const bool ok = Exec("PRAGMA synchronous=OFF") && Exec("BEGIN IMMEDIATE") &&
+                  Exec("INSERT OR REPLACE INTO meta(k, v) VALUES('opened', x'01')") && Exec("COMMIT");
+  if (!ok) {
+    *reason = lastError_;
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  }
+  Exec("PRAGMA synchronous=FULL");
+  return ok;
 }
 
 PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode) {
@@ -591,6 +599,8 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode)
       return LoadOutcome::Damaged;
     }
   }
+  bool format1 = false;  // the first layout: read, then rewritten in this one
+  std::vector<std::pair<std::string, std::string>> unreadable;  // format-1 rows that failed their check
   {
     Stmt meta(db_, "SELECT k, v FROM meta");
     if (meta.prepared() != SQLITE_OK) {
@@ -604,12 +614,13 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode)
       if (k == "check") check = Blob(meta.get(), 1);
     }
     if (meta.prepared() != SQLITE_DONE) return failure(meta.prepared(), "reading meta");
-    if (format != kFormat) {
+    if (format != kFormat && format != kFormat1) {
       *reason = "unknown format";
       return LoadOutcome::Damaged;
     }
-    if (check.size() != kTagSize ||
-        !SameBytes(reinterpret_cast<const uint8_t*>(check.data()), keys_->check.data(), kTagSize)) {
+    format1 = format == kFormat1;
+    const std::string& expected = format1 ? keys_->format1.check() : keys_->check;
+    if (check.size() != kCheckSize || sodium_memcmp(U(check), U(expected), kCheckSize) != 0) {
       *reason = "written with another install's key";
       return LoadOutcome::Damaged;
     }
@@ -625,14 +636,20 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode)
       std::string blob = Blob(rows.get(), 1);
       std::string key;
       Value value;
-      if (Unseal(id, blob, &key, &value))
-        values_[key] = Entry{std::move(value), std::move(id)};
-      else
-        damagedIds_.insert(std::move(id));
+      if (format1 ? UnsealFormat1(id, blob, &key, &value) : Unseal(id, blob, &key, &value)) {
+        values_[key] = Entry{std::move(value), format1 ? NameId(key) : std::move(id)};
+      } else {
+        // An unreadable copy of the save string stays the save string's, so
+        // that the load tells its damage from the values' own.
+        if (format1 && id == keys_->format1.NameId("SaveString")) id = NameId("SaveString");
+        damagedIds_.insert(id);
+        if (format1) unreadable.emplace_back(std::move(id), std::move(blob));
+      }
     }
     if (rows.prepared() != SQLITE_DONE) return failure(rows.prepared(), "reading values");
   }
   if (mode != OpenMode::ReadWrite) return LoadOutcome::Loaded;
+  if (format1 && !MigrateFormat1(unreadable, reason)) return LoadOutcome::Failed;
   if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(id, v) VALUES(?1, ?2)", -1, &upsert_,
                          nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE id = ?1", -1, &erase_, nullptr) != SQLITE_OK)
@@ -653,7 +670,7 @@ bool PrefsStore::CreateSchema(std::string* reason) {
       return put.Step() == SQLITE_DONE;
     };
     ok = put.prepared() == SQLITE_OK && row("format", kFormat, int(std::strlen(kFormat))) &&
-         row("check", keys_->check.data(), int(kTagSize));
+         row("check", keys_->check.data(), int(kCheckSize));
   }
   ok = ok && Exec("COMMIT");
   if (ok) {
@@ -691,8 +708,12 @@ bool PrefsStore::Exec(const char* sql) {
 }
 
 std::string PrefsStore::NameId(const std::string& key) const {
-  Digest d = keys_ ? keys_->name.Mac(Bytes(key)) : Sha256::Of(key);
-  return std::string(reinterpret_cast<const char*>(d.data()), kIdSize);
+  unsigned char d[kIdSize];
+  if (keys_)
+    crypto_generichash(d, sizeof d, U(key), key.size(), keys_->name.data(), keys_->name.size());
+  else
+    crypto_generichash(d, sizeof d, U(key), key.size(), nullptr, 0);
+  return std::string(reinterpret_cast<const char*>(d), sizeof d);
 }
 
 std::string PrefsStore::Seal(const std::string& id, const std::string& key, const Value& v) {
@@ -718,48 +739,49 @@ std::string PrefsStore::Seal(const std::string& id, const std::string& key, cons
       },
       v);
 
+  // blob = nonce | ciphertext | tag; the row id is bound in as associated
+  // data, so a value moved under another row fails its check.
   std::string blob(kNonceSize + plain.size() + kTagSize, '\0');
-  auto* out = reinterpret_cast<uint8_t*>(blob.data());
-  std::memcpy(out, noncePrefix_.data(), 8);
-  uint64_t n = nonceCounter_++;
-  for (int i = 0; i < 8; ++i) out[8 + i] = uint8_t(n >> (8 * i));
-  std::span<const uint8_t> nonce(out, kNonceSize);
-  for (size_t off = 0, block = 0; off < plain.size(); off += 32, ++block) {
-    uint8_t index[4] = {uint8_t(block), uint8_t(block >> 8), uint8_t(block >> 16), uint8_t(block >> 24)};
-    Digest ks = keys_->enc.Mac({nonce, index});
-    for (size_t i = 0; i < 32 && off + i < plain.size(); ++i)
-      out[kNonceSize + off + i] = uint8_t(plain[off + i]) ^ ks[i];
-  }
-  Digest tag = keys_->mac.Mac({Span(id), std::span<const uint8_t>(out, kNonceSize + plain.size())});
-  std::memcpy(out + kNonceSize + plain.size(), tag.data(), kTagSize);
+  auto* out = reinterpret_cast<unsigned char*>(blob.data());
+  randombytes_buf(out, kNonceSize);
+  unsigned long long written = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonceSize, &written, U(plain), plain.size(), U(id), id.size(),
+                                             nullptr, out, keys_->value.data());
+  sodium_memzero(plain.data(), plain.size());
   return blob;
 }
 
-bool PrefsStore::Unseal(const std::string& id, std::string_view blob, std::string* key,
-                        Value* v) const {
+bool PrefsStore::Unseal(const std::string& id, std::string_view blob, std::string* key, Value* v) const {
   if (id.size() != kIdSize || blob.size() < kNonceSize + 3 + kTagSize) return false;
-  auto* in = reinterpret_cast<const uint8_t*>(blob.data());
-  size_t bodyEnd = blob.size() - kTagSize;
-  Digest tag = keys_->mac.Mac({Span(id), std::span<const uint8_t>(in, bodyEnd)});
-  if (!SameBytes(tag.data(), in + bodyEnd, kTagSize)) return false;
+  std::string plain(blob.size() - kNonceSize - kTagSize, '\0');
+  unsigned long long got = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &got, nullptr,
+                                                 U(blob) + kNonceSize, blob.size() - kNonceSize, U(id), id.size(),
+                                                 U(blob), keys_->value.data()) != 0)
+    return false;
+  return Decode(plain, id, [this](const std::string& name) { return NameId(name); }, key, v);
+}
 
-  std::span<const uint8_t> nonce(in, kNonceSize);
-  std::vector<uint8_t> plain(bodyEnd - kNonceSize);
-  for (size_t off = 0, block = 0; off < plain.size(); off += 32, ++block) {
-    uint8_t index[4] = {uint8_t(block), uint8_t(block >> 8), uint8_t(block >> 16), uint8_t(block >> 24)};
-    Digest ks = keys_->enc.Mac({nonce, index});
-    for (size_t i = 0; i < 32 && off + i < plain.size(); ++i)
-      plain[off + i] = in[kNonceSize + off + i] ^ ks[i];
-  }
-  size_t nameLen = size_t(plain[1]) | size_t(plain[2]) << 8;
+bool PrefsStore::UnsealFormat1(const std::string& id, std::string_view blob, std::string* key, Value* v) const {
+  const std::optional<std::string> plain = keys_->format1.Open(id, blob);
+  return plain && Decode(*plain, id, [this](const std::string& name) { return keys_->format1.NameId(name); }, key, v);
+}
+
+// The plaintext's layout, the same in both formats: type(1) | name length(2,
+// LE) | name | payload.
+bool PrefsStore::Decode(std::string_view plain, const std::string& id,
+                        const std::function<std::string(const std::string&)>& idOf, std::string* key, Value* v) {
+  if (plain.size() < 3) return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(plain.data());
+  size_t nameLen = size_t(p[1]) | size_t(p[2]) << 8;
   if (3 + nameLen > plain.size()) return false;
-  std::string name(reinterpret_cast<const char*>(plain.data()) + 3, nameLen);
-  // The tag covers the id, so this only fails for a row sealed under another
+  std::string name(plain.substr(3, nameLen));
+  // The check covers the id, so this only fails for a row sealed under another
   // name by this same install: a value copied onto another key.
-  if (NameId(name) != id) return false;
-  const uint8_t* payload = plain.data() + 3 + nameLen;
+  if (idOf(name) != id) return false;
+  const uint8_t* payload = p + 3 + nameLen;
   size_t payloadLen = plain.size() - 3 - nameLen;
-  switch (plain[0]) {
+  switch (p[0]) {
     case kString:
       *v = std::string(reinterpret_cast<const char*>(payload), payloadLen);
       break;
@@ -784,6 +806,41 @@ bool PrefsStore::Unseal(const std::string& id, std::string_view blob, std::strin
   }
   *key = std::move(name);
   return true;
+}
+
+// Rewrites a format-1 store in this layout, in one transaction: a kill at any
+// moment leaves the old file whole or the new one. Rows that failed their
+// check are carried over as they were (they still mark damage to the load).
+bool PrefsStore::MigrateFormat1(const std::vector<std::pair<std::string, std::string>>& unreadable,
+                                std::string* reason) {
+  bool ok = Exec("BEGIN IMMEDIATE") && Exec("DELETE FROM prefs");
+  {
+    Stmt put(db_, "INSERT OR REPLACE INTO prefs(id, v) VALUES(?1, ?2)");
+    auto row = [&](const std::string& id, const std::string& blob) {
+      sqlite3_reset(put.get());
+      sqlite3_bind_blob(put.get(), 1, id.data(), int(id.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(put.get(), 2, blob.data(), int(blob.size()), SQLITE_STATIC);
+      return put.Step() == SQLITE_DONE;
+    };
+    ok = ok && put.prepared() == SQLITE_OK;
+    for (const auto& [key, entry] : values_) ok = ok && row(entry.id, Seal(entry.id, key, entry.value));
+    for (const auto& [id, blob] : unreadable) ok = ok && row(id, blob);
+    Stmt meta(db_, "INSERT OR REPLACE INTO meta(k, v) VALUES(?1, ?2)");
+    auto metaRow = [&](const char* k, const void* v, int n) {
+      sqlite3_reset(meta.get());
+      sqlite3_bind_text(meta.get(), 1, k, -1, SQLITE_STATIC);
+      sqlite3_bind_blob(meta.get(), 2, v, n, SQLITE_STATIC);
+      return meta.Step() == SQLITE_DONE;
+    };
+    ok = ok && meta.prepared() == SQLITE_OK && metaRow("format", kFormat, int(std::strlen(kFormat))) &&
+         metaRow("check", keys_->check.data(), int(kCheckSize));
+  }
+  ok = ok && Exec("COMMIT");
+  if (!ok) {
+    *reason = "moving the store to the current layout: " + lastError_;
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  }
+  return ok;
 }
 
 const PrefsStore::Value* PrefsStore::Find(const std::string& key) const {

@@ -2,9 +2,11 @@
 //
 // One SQLite file, prefs.db, in the data directory. Every value is disguised
 // with a per-install key (prefs.key beside it, 256 random bits, mode 0600):
-// the key name and value are sealed together under a keyed stream and tagged,
-// so a flipped byte, a value moved to another key, or a file from another
-// install is detected instead of read back wrong. A disguise, not a vault.
+// the key name and value are sealed together with libsodium's AEAD and the
+// row's name is a keyed hash, so a flipped byte, a value moved to another key,
+// or a file from another install is detected instead of read back wrong. A
+// disguise (the key lies beside the file), not a vault. A store of the first
+// layout is rewritten in this one on its first open.
 //
 // All rows are read into memory at Open(); setters write through. Writes
 // between Begin() and Commit() are one SQLite transaction (WAL, fsync on
@@ -20,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,13 +30,13 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace df {
 
-class HmacSha256;
 
 enum class PrefsOpenStatus {
   Ok,                // an existing store was read
@@ -147,6 +150,10 @@ class PrefsStore {
   std::string NameId(const std::string& key) const;
   std::string Seal(const std::string& id, const std::string& key, const Value& v);
   bool Unseal(const std::string& id, std::string_view blob, std::string* key, Value* v) const;
+  bool UnsealFormat1(const std::string& id, std::string_view blob, std::string* key, Value* v) const;
+  static bool Decode(std::string_view plain, const std::string& id,
+                     const std::function<std::string(const std::string&)>& idOf, std::string* key, Value* v);
+  bool MigrateFormat1(const std::vector<std::pair<std::string, std::string>>& unreadable, std::string* reason);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
@@ -159,8 +166,6 @@ class PrefsStore {
   std::unordered_map<std::string, Undo> undo_;  // by key, first touch in the transaction
   int depth_ = 0;                                // Begin() calls not yet committed
   bool txnFailed_ = false;                       // a write in this transaction failed
-  std::array<uint8_t, 8> noncePrefix_{};         // random per Open()
-  uint64_t nonceCounter_ = 0;                    // seals made since Open()
   bool readOnly_ = false;                        // read, but never written
   mutable bool damaged_ = false;
   std::string lastError_;

@@ -1,0 +1,141 @@
+// save_backups.cpp — writing, listing and loading the kept saves.
+#include "persistence/save_backups.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data_manager.h"
+#include "engine/context.h"
+#include "engine/store/clock.h"
+#include "persistence/save_string.h"
+
+namespace df {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxBackupBytes = 1 << 20;  // a save string is a few kilobytes
+
+fs::path Folder(const std::string& dataDir) { return fs::path(dataDir) / "backups"; }
+
+// "save-0001798026120000.txt" → its milliseconds; -1 for any other name.
+int64_t MillisOf(const std::string& file) {
+  if (file.size() < 10 || file.rfind("save-", 0) != 0 || file.substr(file.size() - 4) != ".txt") return -1;
+  const std::string digits = file.substr(5, file.size() - 9);
+  if (digits.empty() || digits.size() > 18 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return -1;
+  return std::stoll(digits);
+}
+
+std::string NameOf(int64_t millis) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "save-%016lld.txt", static_cast<long long>(millis));
+  return buf;
+}
+
+bool WriteWhole(const fs::path& path, const std::string& text, std::string* why) {
+  const fs::path tmp = path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()));
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    *why = "cannot write " + tmp.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += size_t(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    *why = "cannot write " + path.string() + ": " + std::strerror(errno);
+    ::unlink(tmp.c_str());
+  }
+  return ok;
+}
+
+std::string ReadSmallFile(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_symlink(path, ec) || !fs::is_regular_file(path, ec)) return {};
+  if (fs::file_size(path, ec) > kMaxBackupBytes || ec) return {};
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Every backup file, newest first, without reading them.
+std::vector<SaveBackup> Files(const std::string& dataDir) {
+  std::vector<SaveBackup> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(Folder(dataDir), ec)) {
+    const int64_t s = MillisOf(e.path().filename().string());
+    if (s >= 0) out.push_back({e.path().string(), s, {}});
+  }
+  std::sort(out.begin(), out.end(), [](const SaveBackup& a, const SaveBackup& b) { return a.unixMillis > b.unixMillis; });
+  return out;
+}
+
+}  // namespace
+
+bool KeepBackup(const std::string& dataDir, const std::string& saveString, int64_t nowUnixMillis, bool force,
+                std::string* why) {
+  if (dataDir.empty() || saveString.empty()) return false;
+  std::vector<SaveBackup> files = Files(dataDir);
+  // A clock set back makes the newest look "in the future": a minute from it
+  // either way counts as recent.
+  if (!force && !files.empty() && std::llabs(nowUnixMillis - files.front().unixMillis) < kBackupSpacing) return true;
+  std::error_code ec;
+  fs::create_directories(Folder(dataDir), ec);
+  if (ec) {
+    *why = "cannot make " + Folder(dataDir).string() + ": " + ec.message();
+    return false;
+  }
+  if (!WriteWhole(Folder(dataDir) / NameOf(std::max<int64_t>(0, nowUnixMillis)), saveString, why)) return false;
+  files = Files(dataDir);
+  for (size_t i = kKeptBackups; i < files.size(); ++i) fs::remove(files[i].path, ec);
+  return true;
+}
+
+std::vector<SaveBackup> ListBackups(const std::string& dataDir) {
+  std::vector<SaveBackup> files = Files(dataDir);
+  for (auto& f : files) f.text = ReadSmallFile(f.path);
+  return files;
+}
+
+bool LoadNewestBackup(Context& ctx, DataManager& d) {
+  for (const SaveBackup& b : ListBackups(ctx.dataDir)) {
+    DataManager scratch;
+    if (b.text.empty() || !ReadSaveString(b.text, scratch).ok) {
+      ctx.Log("backup " + b.path + " does not hold a whole save; trying an older one");
+      continue;
+    }
+    ReadSaveString(b.text, d);
+    ctx.Log("started from the backup " + b.path);
+    return true;
+  }
+  return false;
+}
+
+void KeepBackupAfterSave(Context& ctx, const std::string& saveString) {
+  if (!ctx.clock()) return;
+  std::string why;
+  if (!KeepBackup(ctx.dataDir, saveString, ctx.clock()->WallUnixNanos() / 1'000'000, false, &why) && !why.empty())
+    ctx.Log("backup: " + why);
+}
+
+}  // namespace df
