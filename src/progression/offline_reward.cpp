@@ -1,12 +1,13 @@
 // offline_reward.cpp — the stage's reward base and the catch-up of time away.
 //
-// At start-up the time since the stamp of leaving advances the production
-// stock, the auto-merge countdowns and every skill cooldown, and more than ten
-// minutes away earn offline gold (at most twelve hours of it), offered in a
-// panel. The stamp is renewed at once, so a relaunch or a second start never
-// pays the same absence twice. Coming back from the background only renews
-// the stamp. Time away is measured on the boot clock (engine/store/clock.h),
-// so moving the device clock earns nothing.
+// At start-up, and on coming back from the background (where the game was
+// suspended, no routine running), the time since the stamp of leaving
+// advances the production stock, the auto-merge recharge and every skill
+// cooldown, and more than ten minutes away earn offline gold (at most twelve
+// hours of it), offered in a panel. The stamp is renewed at once, so a
+// relaunch or a second return never pays the same absence twice. Time away is
+// measured on the boot clock (engine/store/clock.h), so moving the device
+// clock earns nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -39,11 +40,11 @@ void GameManager::CalculateTimeDifferenceReward(bool isStart) {
   SaveAndLoad* save = SaveAndLoad::Instance(ctx());
   DataManager* dm = DataManager::Instance(ctx());
   const float away = save ? save->CalculateDifferenceTime() : 0.f;
-  if (isStart && dm) {
-    // Auto-merge: a run or a recharge left from the last session has no routine counting it
-    // down until it is resumed here.
+  if (dm) {
     dm->currentAutoMergeCoolTime = std::max(0.f, dm->currentAutoMergeCoolTime - away);
-    if (shopManager) {
+    // At start a run or a recharge left from the last session has no routine counting it down
+    // until it is resumed here; coming back, the suspended routines simply go on.
+    if (isStart && shopManager) {
       if (dm->currentAutoMergeCoolTime > 0 && dm->autoMergeTimer > 0) {
         shopManager->InitActivateAutoMerge();
       } else if (dm->currentAutoMergeCoolTime > 0) {
@@ -57,7 +58,9 @@ void GameManager::CalculateTimeDifferenceReward(bool isStart) {
         dm->currentAutoMergeCoolTime = dm->autoMergeTimer;
         shopManager->InitActivateAutoMerge();
       }
+    }
 
+    if (shopManager) {
       // Production stock, never beyond its maximum. Counted in double so that years away
       // cannot overflow the count before it is capped.
       const float makingTime = shopManager->CalculateFinalMakingTime(dm->makingUpgradeLevel[0]);
@@ -75,8 +78,12 @@ void GameManager::CalculateTimeDifferenceReward(bool isStart) {
 
     if (away > kOfflineGoldAfter) {
       const double paidSeconds = std::min(away, kOfflineGoldCap);
-      initGoldReward = Money(paidSeconds) * standardRewardGold *
-                       Money(static_cast<double>(UpgradeAmount(6) + 1.f)) * Money(kOfflineGoldRate);
+      Money earned = Money(paidSeconds) * standardRewardGold * Money(static_cast<double>(UpgradeAmount(6) + 1.f)) *
+                     Money(kOfflineGoldRate);
+      // An offer still open from an earlier absence is added to, never replaced.
+      if (optionManager && optionManager->initGetGoldPanel && optionManager->initGetGoldPanel->activeSelf())
+        earned = earned + initGoldReward;
+      initGoldReward = earned;
       if (optionManager) optionManager->ShowInitGetGoldPanel(initGoldReward);
     }
   }

@@ -142,23 +142,56 @@ TEST_F(OfflineReward, DuringTheTutorialTheCatchUpRunsButNoGoldIsOffered) {
   EXPECT_FALSE(PanelShown()) << "the tutorial's absence is never paid";
 }
 
-TEST_F(OfflineReward, ComingBackFromTheBackgroundOnlyRenewsTheStamp) {
+TEST_F(OfflineReward, ComingBackFromTheBackgroundCatchesUpOnceAsAStartDoes) {
+  struct Case {
+    const char* what;
+    int away;  // seconds in the background
+    bool panel;
+  };
+  for (const Case& c : {Case{"a short absence", 300, false}, Case{"a long absence", 3000, true}}) {
+    SCOPED_TRACE(c.what);
+    Ok("set DataManager.tutorialOrder 11");
+    Ok("wait 6");
+    Ok("set DataManager.currentMakableNumber 0");
+    Ok("set DataManager.skillCoolTime [5000,0,0,0]");
+    Ok("background");
+    Ok("clock +" + std::to_string(c.away));
+    EXPECT_NEAR(Ok("foreground")["away"].get<double>(), c.away, 0.5);
+    Ok("frames 1");
+    EXPECT_EQ(PanelShown(), c.panel);
+    if (c.panel) {
+      EXPECT_NEAR(OfflineGold(), c.away * 10 * 0.06, 1e-6);
+    }
+    EXPECT_NEAR(Number("DataManager.skillCoolTime[0]"), 5000 - c.away, 0.5);
+    EXPECT_GT(Ok("get DataManager.currentMakableNumber")["value"].get<int>(), 0);
+    // The stamp is new: a second return or a start right now finds nothing more to pay.
+    const double cool = Number("DataManager.skillCoolTime[0]");
+    Ok("background");
+    Ok("foreground");
+    Ok("frames 1");
+    EXPECT_NEAR(Number("DataManager.skillCoolTime[0]"), cool, 0.1);
+    if (c.panel) Ok("claim plain");
+    Ok("quit");
+    Ok("relaunch");
+    Ok("frames 1");
+    EXPECT_FALSE(PanelShown());
+    Restart();
+  }
+}
+
+TEST_F(OfflineReward, AnOpenOfferGrowsWithASecondAbsenceInsteadOfLosingTheFirst) {
   Ok("set DataManager.tutorialOrder 11");
+  LeaveAndComeBack(1000);
+  ASSERT_TRUE(PanelShown());
   Ok("wait 6");
-  Ok("set DataManager.currentMakableNumber 0");
-  Ok("set DataManager.skillCoolTime [5000,0,0,0]");
   Ok("background");
-  Ok("clock +3000");
-  EXPECT_NEAR(Ok("foreground")["away"].get<double>(), 3000, 0.5);
+  Ok("clock +2000");
+  Ok("foreground");
   Ok("frames 1");
-  EXPECT_FALSE(PanelShown());
-  EXPECT_GT(Number("DataManager.skillCoolTime[0]"), 4990);
-  EXPECT_EQ(Ok("get DataManager.currentMakableNumber")["value"].get<int>(), 0);
-  // The stamp is new: a start right now finds no time away to pay.
-  Ok("quit");
-  Ok("relaunch");
-  Ok("frames 1");
-  EXPECT_FALSE(PanelShown());
+  EXPECT_NEAR(OfflineGold(), 3000 * 10 * 0.06, 1e-3);
+  const double before = Gold();
+  Ok("claim plain");
+  EXPECT_NEAR(Gold() - before, 3000 * 10 * 0.06, 1e-3);
 }
 
 TEST_F(OfflineReward, MovingTheDeviceClockEarnsNothing) {
