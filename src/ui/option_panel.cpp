@@ -60,6 +60,7 @@ void OptionManager::Start() {
 
 void OptionManager::Update() {
   if (scene().events().GetKeyDown(EventSystem::Key::Back)) BackKey();
+  if (scene().events().GetKeyDown(EventSystem::Key::Save)) SaveShortcut();
 }
 
 void OptionManager::SetOptionText() {
