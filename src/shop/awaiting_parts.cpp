@@ -1,21 +1,9 @@
-// awaiting_parts.cpp — the shop's calls into the upgrade lines, the skill
-// shop, the skill slots, the install offers and the tutorial. Each keeps its
-// place in the start order (or in the action that makes it) and does nothing
-// until the behaviour it names is built; the work that builds it moves the
-// body to a file of its own.
+// awaiting_parts.cpp — the shop's calls into the tutorial. Each keeps its
+// place in the action that makes it and does nothing until the tutorial is
+// built; the work that builds it moves the body to a file of its own.
 #include "shop/shop_manager.h"
 
 namespace df {
-
-// Start order, steps 1 and 4–8 and 16–17.
-void ShopManager::FixCoolTimeUpgradeData() {}
-void ShopManager::SetSkillUpgradeProperty() {}
-void ShopManager::SetInappListText() {}
-void ShopManager::CheckPurchaseNewSkillAvailable() {}
-void ShopManager::SetAvailableSkillList() {}
-void ShopManager::InitSkilCoolTimeDecreaser() {}
-void ShopManager::CalculateSkillAvailablePoint() {}
-void ShopManager::SetCoolTimeUpgradedSkillSlots() {}
 
 // The tutorial's steps that the board and the shop end or start.
 void ShopManager::TutorialProduceEnd() {}
@@ -27,5 +15,8 @@ void ShopManager::TutorialDemonLevelUpStart() {}
 void ShopManager::TutorialHideFinger() {}
 void ShopManager::TutorialUpgradeDemonStart() {}
 void ShopManager::TutorialEnd() {}
+void ShopManager::TutorialSkillEquipStart() {}
+void ShopManager::TutorialMakingUpgradeStart() {}
+void ShopManager::TutorialSkillUseEnd() {}
 
 }  // namespace df
