@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/audio.h"
 #include "engine/platform/platform.h"
 #include "automation/automation.h"
 
@@ -175,6 +176,7 @@ int RunWindow(GameOptions options, const std::string& script) {
   }
   if (const auto place = platform->Placement()) SaveWindowPlacement(dataDir, *place);
   host.game().Quit();
+  LeaveAudioOpenAtExit();  // the process ends with this function
   return 0;
 }
 
