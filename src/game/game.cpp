@@ -11,6 +11,7 @@
 #include "battle/battle_content.h"
 #include "content/content_reader.h"
 #include "content/core_content.h"
+#include "engine/content_error.h"
 #include "engine/media/audio.h"
 #include "engine/store/clock.h"
 #include "engine/scene/engine_types.h"
@@ -101,6 +102,10 @@ void Game::BuildScene() {
     }
     loader.ResolveReferences();
     CheckEffectNames(*ctx_, *scene_);
+    // The managers every other component reaches without asking whether they exist.
+    for (const char* type : {"DataManager", "SaveAndLoad", "ItemInfoManager", "SoundManager", "ShopManager", "GameManager"})
+      if (!scene_->FindComponentByTypeName(type))
+        throw ContentError(mainFile, "files", std::string("no scene file makes the ") + type);
   } catch (...) {
     // The files built before the bad one must not wake either: their
     // creation hooks would open the saves and write them.

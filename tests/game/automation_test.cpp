@@ -256,6 +256,10 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
       if (o["name"] == "DropsObjectPooler") o["components"][0]["pools"][0]["size"] = 100000000;
   });
   const std::string noDeathEffect = edited("content/enemies.json", [](Json& j) { j["templates"][0]["deathEffect"] = "de7"; });
+  const std::string noDataManager = edited("scene/core.json", [](Json& j) {
+    for (size_t i = 0; i < j.size(); ++i)
+      if (j[i]["name"] == "DataManager") j.erase(i);
+  });
   const std::string nullReference = edited("scene/battle.json", [](Json& j) { j[0]["components"][0]["playerPos"] = nullptr; });
   const Case cases[] = {
       {"content/items.json", "{ not json", "content/items.json: bad JSON"},
@@ -276,6 +280,7 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
       {"scene/prefabs/fx_de0.json", fxNoPicture, "scene/prefabs/fx_de0.json: [0](fx_de0).components[2]: sprite: no picture named \"fx_nothing\""},
       {"scene/battle.json", hugePool, "scene/battle.json: [3](DropsObjectPooler).components[0]: pools[0].size: must be from 0 to 1000"},
       {"content/enemies.json", noDeathEffect, "content/enemies.json: templates[0].deathEffect: no effect pool has the tag \"de7\""},
+      {"scene/core.json", noDataManager, "scene/main.json: files: no scene file makes the DataManager"},
       {"scene/battle.json", nullReference, "scene/battle.json: [0](GameManager).components[0].playerPos: null is not a value here"},
   };
   for (const Case& c : cases) {

@@ -137,6 +137,8 @@ TEST(ContentCorruption, EveryDamagedFileIsRefusedCleanlyOrPlays) {
     for (int n = 0; n < 14; ++n) {
       const Mutation m = n < 4 ? Random(original, rng) : Targeted(original, rng);
       const std::string label = file + ": " + m.what + " (seed " + std::to_string(seed) + ")";
+      // Should a case bring the process down, the last line names it.
+      std::fprintf(stderr, "case %s\n", label.c_str());
       { std::ofstream(root / "assets" / file, std::ios::binary) << m.text; }
       const fs::path data = root / "data";
       fs::remove_all(data);
