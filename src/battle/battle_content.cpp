@@ -21,6 +21,9 @@ namespace {
 
 constexpr size_t kThemes = 5;
 constexpr size_t kStagePositions = 10;
+constexpr int kMaxDrops = 100;      // gold or gem drops of one death
+constexpr int kMaxPoolSize = 100;   // copies of one enemy made at start
+constexpr int kMaxWaveSpawn = 100;  // enemies of one wave
 
 std::vector<std::string> Strings(const ContentReader& r) {
   std::vector<std::string> out;
@@ -46,21 +49,25 @@ EnemyTemplate ReadTemplate(const ContentReader& r) {
   t.basicMaxHp = r.Amount("basicMaxHp");
   if (!(t.basicMaxHp > Money(0))) r.Field("basicMaxHp").Fail("must be above 0");
   t.basicDamage = r.Amount("basicDamage");
+  if (t.basicDamage < Money(0)) r.Field("basicDamage").Fail("must not be negative");
   t.basicRewardGold = r.Amount("basicRewardGold");
-  t.rewardGoldNumber = r.Int("rewardGoldNumber");
-  if (t.rewardGoldNumber < 1) r.Field("rewardGoldNumber").Fail("must be at least 1");
+  if (t.basicRewardGold < Money(0)) r.Field("basicRewardGold").Fail("must not be negative");
+  // Each drop is a scene object flying at once: a death must not spawn thousands.
+  t.rewardGoldNumber = r.Int("rewardGoldNumber", 1, kMaxDrops);
   t.rewardGemPossibility = r.Float("rewardGemPossibility");
-  t.rewardGem = r.Int("rewardGem");
-  if (t.rewardGem < 0) r.Field("rewardGem").Fail("must not be negative");
+  if (!(t.rewardGemPossibility >= 0.f && t.rewardGemPossibility <= 1.f))
+    r.Field("rewardGemPossibility").Fail("a chance is from 0 to 1");
+  t.rewardGem = r.Int("rewardGem", 0, kMaxDrops);
   t.boss = r.Bool("boss");
   t.deathEffect = r.Has("deathEffect") ? r.String("deathEffect") : "";
   t.jumpPower = r.FloatOr("jumpPower", 1.f);
+  if (!(t.jumpPower >= 0.f)) r.Field("jumpPower").Fail("must not be negative");
   t.reAttackDelay = r.FloatOr("reAttackDelay", 0.3f);
   if (!(t.reAttackDelay > 0.f)) r.Field("reAttackDelay").Fail("must be above 0");
   t.scale = r.FloatOr("scale", 1.f);
   if (!(t.scale > 0.f)) r.Field("scale").Fail("must be above 0");
-  t.poolSize = r.IntOr("poolSize", 4);
-  if (t.poolSize < 1) r.Field("poolSize").Fail("must be at least 1");
+  // The copies are made at start: a huge pool would stall it.
+  t.poolSize = r.Has("poolSize") ? r.Int("poolSize", 1, kMaxPoolSize) : 4;
   return t;
 }
 
@@ -87,10 +94,9 @@ EnemyName ReadRow(const ContentReader& r, const std::set<std::string>& tags) {
       r.Field("maxSpecies").At(p).Fail("index outside names (0.." + std::to_string(last) + ")");
     if (row.minSpecies[p] > row.maxSpecies[p]) r.Field("minSpecies").At(p).Fail("above maxSpecies");
   }
-  row.minWaveSpawnAmount = r.Int("minWaveSpawnAmount");
   // A wave of no enemies would never be followed by another: only a death moves the spawner on.
-  if (row.minWaveSpawnAmount < 1) r.Field("minWaveSpawnAmount").Fail("must be at least 1");
-  row.maxWaveSpawnAmount = r.Int("maxWaveSpawnAmount");
+  row.minWaveSpawnAmount = r.Int("minWaveSpawnAmount", 1, kMaxWaveSpawn);
+  row.maxWaveSpawnAmount = r.Int("maxWaveSpawnAmount", 1, kMaxWaveSpawn);
   if (row.maxWaveSpawnAmount < row.minWaveSpawnAmount)
     r.Field("maxWaveSpawnAmount").Fail("below minWaveSpawnAmount");
   return row;
@@ -214,6 +220,7 @@ void LoadBattleContent(Context& ctx) {
     const std::string shapeName = t.kind == "player" ? "enemy_player_shape" : "enemy_melee_shape";
     const nlohmann::json* shape = lib.Find(shapeName);
     if (!shape) throw ContentError("scene/prefabs/" + shapeName + ".json", "", "missing (enemy template " + t.tag + ")");
+    lib.Check(ctx, shapeName);  // a sound shape before its copies are made from it
     const std::string art = t.kind == "player" ? t.art + "_body" : t.art;
     const Picture* pic = ctx.Get<PictureLibrary>().Find(art);
     if (!pic) throw ContentError(file, "templates[" + t.tag + "].art", "no picture named \"" + art + "\"");

@@ -1,7 +1,9 @@
 // content_reader.cpp — file loading and typed field reads.
 #include "content/content_reader.h"
 
+#include <cmath>
 #include <fstream>
+#include <utility>
 #include <sstream>
 
 namespace df {
@@ -15,6 +17,8 @@ nlohmann::json ContentReader::LoadFile(const std::string& assetsDir, const std::
     return nlohmann::json::parse(ss.str());
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(relPath, "", std::string("bad JSON at byte ") + std::to_string(e.byte));
+  } catch (const nlohmann::json::exception& e) {  // a number too large for a double, say
+    throw ContentError(relPath, "", std::string("bad JSON: ") + e.what());
   }
 }
 
@@ -49,11 +53,22 @@ std::vector<std::string> ContentReader::Keys() const {
 
 int ContentReader::Int() const {
   if (!node_->is_number_integer()) Fail("expected a whole number");
+  // Never a silent wrap: 4294967297 is not 1.
+  if (node_->is_number_unsigned() ? !std::in_range<int>(node_->get<uint64_t>()) : !std::in_range<int>(node_->get<int64_t>()))
+    Fail("whole number out of range");
   return node_->get<int>();
 }
 float ContentReader::Float() const {
   if (!node_->is_number()) Fail("expected a number");
-  return node_->get<float>();
+  const float v = node_->get<float>();
+  if (!std::isfinite(v)) Fail("number out of range");
+  return v;
+}
+int ContentReader::Int(const std::string& key, int least, int most) const {
+  const int v = Int(key);
+  if (v < least || v > most)
+    Field(key).Fail("must be from " + std::to_string(least) + " to " + std::to_string(most) + ", found " + std::to_string(v));
+  return v;
 }
 bool ContentReader::Bool() const {
   if (!node_->is_boolean()) Fail("expected true or false");

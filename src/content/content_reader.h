@@ -40,6 +40,8 @@ class ContentReader {
   Money Amount() const;  // number or text in the amount's text form ("1.5 A")
 
   int Int(const std::string& key) const { return Field(key).Int(); }
+  // A whole number from least to most (both included); anything else is refused.
+  int Int(const std::string& key, int least, int most) const;
   float Float(const std::string& key) const { return Field(key).Float(); }
   bool Bool(const std::string& key) const { return Field(key).Bool(); }
   std::string String(const std::string& key) const { return Field(key).String(); }

@@ -26,6 +26,7 @@ void ReadCatalog(CoreContent& out, const std::string& assetsDir) {
       info.categoryNumber = c;
       info.itemLevel = static_cast<float>(i);
       info.abilityAmount = e.Amount("abilityAmount");
+      if (info.abilityAmount < Money(0)) e.Field("abilityAmount").Fail("must not be negative");
       info.effectName = e.Has("effectName") ? e.String("effectName") : std::string();
       info.sfxNumber = e.IntOr("sfxNumber", 0);
       if (info.sfxNumber < 0) e.Field("sfxNumber").Fail("must not be negative");

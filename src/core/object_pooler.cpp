@@ -93,6 +93,20 @@ void ObjectPooler::Expose(Registry& r) {
       .Field("size", &Pool::size)
       .Field("PooledObjects", &Pool::PooledObjects);
   r.Component<ObjectPooler>(kTypeName)
+      .Check([](ObjectPooler& p, std::string& err) {
+        const PrefabLibrary& prefabs = p.ctx().Get<PrefabLibrary>();
+        for (size_t i = 0; i < p.pools.size(); ++i) {
+          const Pool& pool = p.pools[i];
+          const std::string at = "pools[" + std::to_string(i) + "].";
+          // Every copy is made at start: a huge pool stalls it.
+          if (pool.size < 0 || pool.size > kMaxPoolCopies)
+            return err = at + "size: must be from 0 to " + std::to_string(kMaxPoolCopies), false;
+          if (pool.tag.empty()) return err = at + "tag: must not be empty", false;
+          if (prefabs.size() > 0 && !prefabs.Has(pool.prefab))
+            return err = at + "prefab: the prefab \"" + pool.prefab + "\" is missing", false;
+        }
+        return true;
+      })
       .Field("objectNumber", &ObjectPooler::objectNumber)
       .Field("pools", &ObjectPooler::pools)
       .Field("willGrow", &ObjectPooler::willGrow)

@@ -34,6 +34,8 @@ class ObjectPooler : public NamedComponent<ObjectPooler> {
     std::vector<GameObject*> PooledObjects;  // in creation order
   };
 
+  static constexpr int kMaxPoolCopies = 1000;  // copies one pool may make at start
+
   int objectNumber = 0;              // index of the pool found by the latest request
   std::vector<Pool> pools;
   bool willGrow = true;

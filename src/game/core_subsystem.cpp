@@ -9,6 +9,8 @@
 #include "core/item_info_manager.h"
 #include "core/money_json.h"
 #include "core/object_pooler.h"
+#include "engine/content_error.h"
+#include "engine/media/picture.h"
 #include "engine/ui/events.h"
 #include "engine/automation/registry.h"
 #include "engine/ui/ui.h"
@@ -25,7 +27,18 @@ void ExposeCore(Registry& r) {
   DisableController::Expose(r);
 }
 
-void LoadCore(Context&) {}  // the catalog and settings load before every other folder's content
+// The catalog and settings load before every other folder's content; their
+// picture names are checked here, once the pictures exist.
+void LoadCore(Context& ctx) {
+  const CoreContent& content = ctx.Get<CoreContent>();
+  const PictureLibrary& pictures = ctx.Get<PictureLibrary>();
+  static constexpr const char* kKeys[kCategoryCount] = {"weapons", "shields", "portions"};
+  for (size_t c = 0; c < content.catalog.size(); ++c)
+    for (size_t i = 0; i < content.catalog[c].size(); ++i)
+      if (const std::string& sprite = content.catalog[c][i].sprite; !pictures.Find(sprite))
+        throw ContentError("content/items.json", std::string(kKeys[c]) + "[" + std::to_string(i) + "].sprite",
+                           "no picture named \"" + sprite + "\"");
+}
 
 namespace {
 

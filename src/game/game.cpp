@@ -69,6 +69,8 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   c.Get<PictureLibrary>().LoadDirectory(c.assetsDir + "/art");
   c.Get<PrefabLibrary>().LoadDirectory(c.assetsDir + "/scene/prefabs", "scene/prefabs");
   for (const Hooks& h : kSubsystems) h.load(c);
+  // Every template is built once now, so a bad one stops the start instead of a spawn.
+  c.Get<PrefabLibrary>().CheckAll(c);
 
   scene_ = std::make_unique<Scene>(c);
   BuildScene();
@@ -95,6 +97,9 @@ void Game::BuildScene() {
     }
     loader.ResolveReferences();
   } catch (...) {
+    // The files built before the bad one must not wake either: their
+    // creation hooks would open the saves and write them.
+    scene_->Clear();
     scene_->EndBuild();
     throw;
   }

@@ -26,6 +26,8 @@ void ReadLines(ContentReader list, size_t count, std::vector<Upgrade>& out) {
     if (u.sprite.empty()) e.Field("sprite").Fail("names no picture");
     u.maxLevel = e.Int("maxLevel");
     if (u.maxLevel < 1) e.Field("maxLevel").Fail("must be at least 1");
+    // Far above any line; the price tables are made per level.
+    if (u.maxLevel > 100000) e.Field("maxLevel").Fail("must be at most 100000");
     u.increaseAmount = e.Float("increaseAmount");
     if (!(u.increaseAmount >= 0.f)) e.Field("increaseAmount").Fail("must not be negative");
     u.basicPrice = e.Amount("basicPrice");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <sys/wait.h>
 
@@ -219,6 +220,38 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
   missing["shields"][7].erase("sprite");
   Json shortList = good;
   shortList["portions"].erase(shortList["portions"].begin());
+  Json negative = good;
+  negative["weapons"][4]["abilityAmount"] = -5;
+  Json noPicture = good;
+  noPicture["shields"][2]["sprite"] = "shield_99";
+  std::string upgradesText;
+  {
+    std::ifstream in(src / "content/upgrades.json");
+    upgradesText.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  Json paying = Json::parse(upgradesText);
+  paying["upgradePro"][1]["basicPrice"] = -100;
+  Json cheaper = Json::parse(upgradesText);
+  cheaper["makingUpgradePro"][0]["increasePriceAmount"] = -2;
+  // Scene and prefab files: what used to pass the start and throw on first use, or be ignored.
+  auto edited = [&](const char* file, const std::function<void(Json&)>& edit) {
+    std::ifstream in(src / file);
+    Json j = Json::parse(in);
+    edit(j);
+    return j.dump();
+  };
+  const std::string shapeNotList = edited("scene/prefabs/enemy_melee_shape.json", [](Json& j) { j["components"] = "MeleeEnemy"; });
+  const std::string shapeBadField = edited("scene/prefabs/enemy_melee_shape.json", [](Json& j) {
+    j["children"][0]["components"][0]["radius"] = "wide";
+  });
+  const std::string fxNoPicture = edited("scene/prefabs/fx_de0.json", [](Json& j) {
+    j["components"].push_back({{"type", "SpriteRenderer"}, {"sprite", "fx_nothing"}});
+  });
+  const std::string hugePool = edited("scene/battle.json", [](Json& j) {
+    for (Json& o : j)
+      if (o["name"] == "DropsObjectPooler") o["components"][0]["pools"][0]["size"] = 100000000;
+  });
+  const std::string nullReference = edited("scene/battle.json", [](Json& j) { j[0]["components"][0]["playerPos"] = nullptr; });
   const Case cases[] = {
       {"content/items.json", "{ not json", "content/items.json: bad JSON"},
       {"content/items.json", wrongType.dump(), "content/items.json: weapons[3].abilityAmount: expected an amount"},
@@ -226,6 +259,16 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
       {"content/items.json", missing.dump(), "content/items.json: shields[7].sprite: missing field"},
       {"content/items.json", shortList.dump(), "content/items.json: portions: expected 32 elements, found 31"},
       {"content/settings.json", "", "content/settings.json: bad JSON"},
+      {"content/items.json", negative.dump(), "content/items.json: weapons[4].abilityAmount: must not be negative"},
+      {"content/items.json", noPicture.dump(), "content/items.json: shields[2].sprite: no picture named \"shield_99\""},
+      {"content/items.json", "{\"weapons\": [1e400]}", "content/items.json: bad JSON"},
+      {"content/upgrades.json", paying.dump(), "content/upgrades.json: upgradePro[1].basicPrice: must not be negative"},
+      {"content/upgrades.json", cheaper.dump(), "content/upgrades.json: makingUpgradePro[0].increasePriceAmount"},
+      {"scene/prefabs/enemy_melee_shape.json", shapeNotList, "scene/prefabs/enemy_melee_shape.json: [0](enemy_melee_shape).components: expected an array"},
+      {"scene/prefabs/enemy_melee_shape.json", shapeBadField, "scene/prefabs/enemy_melee_shape.json: [0](enemy_melee_shape).children[0](hit).components[0].radius: expected a number"},
+      {"scene/prefabs/fx_de0.json", fxNoPicture, "scene/prefabs/fx_de0.json: [0](fx_de0).components[2]: sprite: no picture named \"fx_nothing\""},
+      {"scene/battle.json", hugePool, "scene/battle.json: [3](DropsObjectPooler).components[0]: pools[0].size: must be from 0 to 1000"},
+      {"scene/battle.json", nullReference, "scene/battle.json: [0](GameManager).components[0].playerPos: null is not a value here"},
   };
   for (const Case& c : cases) {
     const fs::path assets = TempDir("assets");

@@ -340,6 +340,49 @@ Vec2 Pair(const Json& j, const std::string& file, const std::string& where) {
   return {Num(j[0], file, where + "[0]"), Num(j[1], file, where + "[1]")};
 }
 bool IsReference(const TypeInfo* t) { return t && t->name == "reference"; }
+
+// Scene data is written by hand or by tools, so a value of the wrong kind is a
+// mistake there and not the convenience it is for `set` (which reads "1" as
+// true and 5 as the text "5"); null, which would leave a reference unset, is
+// no value at all. Amounts, vectors and colours check themselves when set.
+bool SceneValueFits(const TypeInfo* t, const Json& v, std::string& err) {
+  if (v.is_null()) return err = "null is not a value here", false;
+  const std::string& n = t->name;
+  auto want = [&](bool ok, const char* what, const Json& got) {
+    return ok || (err = std::string("expected ") + what + ", got " + std::string(got.type_name()), false);
+  };
+  if (n == "bool") return want(v.is_boolean(), "true or false", v);
+  if (n == "int") return want(v.is_number_integer(), "a whole number", v);
+  if (n == "float") return want(v.is_number(), "a number", v);
+  if (n == "string") return want(v.is_string(), "a text", v);
+  if (n == "reference") return want(v.is_string(), "a scene object name", v);
+  if (n == "bool array" || (t->at && t->element)) {
+    if (!want(v.is_array(), "an array", v)) return false;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const bool fits = n == "bool array" ? want(v[i].is_boolean(), "true or false", v[i]) : SceneValueFits(t->element, v[i], err);
+      if (!fits) return err = "[" + std::to_string(i) + "] " + err, false;
+    }
+    return true;
+  }
+  if (!t->fields.empty() && !t->isComponent && !t->deref) {
+    if (!want(v.is_object(), "an object", v)) return false;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      auto f = t->fields.find(it.key());
+      if (f == t->fields.end()) return err = "no field '" + it.key() + "' on " + n, false;
+      if (!SceneValueFits(f->second.type, it.value(), err)) return err = it.key() + ": " + err, false;
+    }
+  }
+  return true;
+}
+
+// What an object node may hold; keys starting with "_" are comments.
+bool KnownNodeKey(const std::string& k) {
+  static constexpr const char* kKeys[] = {"name", "tag", "layer", "active", "pos", "rot", "scale", "components", "children"};
+  for (const char* known : kKeys)
+    if (k == known) return true;
+  return !k.empty() && k[0] == '_';
+}
+
 // A reference, or a list or plain struct holding one (a row of interface references):
 // set once every object exists, like a bare reference.
 bool HoldsReference(const TypeInfo* t, int depth = 0) {
@@ -358,6 +401,9 @@ GameObject* SceneLoader::Build(const Json& node, const std::string& file, const 
   if (!node.contains("name") || !node["name"].is_string()) throw ContentError(file, where + ".name", "missing name");
   GameObject* o = scene_.CreateObject(node["name"].get<std::string>(), parent);
   const std::string here = where + "(" + o->name + ")";
+  // A misspelt key ("children " or "compnents") would otherwise drop its part silently.
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (!KnownNodeKey(it.key())) throw ContentError(file, here + "." + it.key(), "not a key of a scene object");
   if (node.contains("tag")) {
     if (!node["tag"].is_string()) throw ContentError(file, here + ".tag", "expected a text");
     o->tag = node["tag"].get<std::string>();
@@ -388,6 +434,8 @@ GameObject* SceneLoader::Build(const Json& node, const std::string& file, const 
         auto f = t->fields.find(it.key());
         if (f == t->fields.end()) throw ContentError(file, cw + "." + it.key(), "no such field on " + type);
         const TypeInfo* ft = f->second.type;
+        std::string kindErr;
+        if (!SceneValueFits(ft, it.value(), kindErr)) throw ContentError(file, cw + "." + it.key(), kindErr);
         const bool ref = HoldsReference(ft);
         (ref ? later : now)[it.key()] = it.value();
       }
@@ -395,6 +443,8 @@ GameObject* SceneLoader::Build(const Json& node, const std::string& file, const 
       SetContext sc{&scene_};
       const Node target{t->fromComponent(comp), t};
       if (!registry_.Apply(target, now, sc, err)) throw ContentError(file, cw, err);
+      // The type's own check once every field is set: now, or with the references.
+      if (later.empty() && t->check && !t->check(target.ptr, err)) throw ContentError(file, cw, err);
       if (!later.empty()) deferred_.push_back({target, later, file, cw, o->handle()});
     }
   }
@@ -443,6 +493,7 @@ void SceneLoader::ResolveReferences() {
     if (!d.owner.Get()) continue;  // its object went meanwhile
     std::string err;
     if (!registry_.Apply(d.node, d.fields, sc, err)) throw ContentError(d.file, d.where, err);
+    if (d.node.type->check && !d.node.type->check(d.node.ptr, err)) throw ContentError(d.file, d.where, err);
   }
 }
 

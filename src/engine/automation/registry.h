@@ -116,6 +116,9 @@ struct TypeInfo {
   std::vector<std::string> fieldOrder;
   bool isComponent = false;
   std::function<void*(df::Component*)> fromComponent;  // components: base pointer -> this type
+  // Scene data: what a loaded component's plain values must hold (its
+  // references are not set yet); false with a message refuses the file.
+  std::function<bool(void*, std::string&)> check;
 };
 
 namespace detail {
@@ -202,6 +205,13 @@ class Registry {
         return reg->InvokeStatic(fn, args, std::index_sequence_for<A...>{});
       };
       t_.ops[name] = std::move(op);
+      return *this;
+    }
+    // What scene data must give this type, as fn(T&, std::string& error) -> bool;
+    // the loader runs it once the component's plain values are set.
+    template <class Fn>
+    Builder& Check(Fn fn) {
+      t_.check = [fn](void* self, std::string& err) -> bool { return fn(*static_cast<T*>(self), err); };
       return *this;
     }
     // An operation as a callable taking (T&, args...).

@@ -7,6 +7,7 @@
 #include "engine/media/audio.h"
 #include "engine/context.h"
 #include "engine/scene/render_components.h"
+#include "engine/media/picture.h"
 
 namespace df {
 
@@ -79,6 +80,16 @@ constexpr std::array<const char*, 3> kFill{"Horizontal", "Vertical", "Radial360"
 constexpr std::array<const char*, 9> kAlign{"TopLeft", "Top", "TopRight", "Left", "Center",
                                             "Right", "BottomLeft", "Bottom", "BottomRight"};
 constexpr std::array<const char*, 2> kShape{"Circle", "Box"};
+
+// A picture name in scene data must name a loaded picture, or it would draw
+// nothing without a word. Scenes built before any picture is loaded (tools,
+// engine tests) have nothing to check against.
+bool KnownPicture(const Component& c, const std::string& sprite, std::string& err) {
+  const PictureLibrary& pictures = c.ctx().Get<PictureLibrary>();
+  if (sprite.empty() || pictures.size() == 0 || pictures.Find(sprite)) return true;
+  err = "sprite: no picture named \"" + sprite + "\"";
+  return false;
+}
 }  // namespace
 
 #define DF_ENUM_IMPL(T, NAMES)                                                                               \
@@ -101,6 +112,7 @@ void ExposeEngine(Registry& r) {
       .Field("targetFrameRate", &Time::targetFrameRate);
   r.Component<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize).Field("backgroundColor", &Camera::backgroundColor);
   r.Component<SpriteRenderer>("SpriteRenderer")
+      .Check([](SpriteRenderer& c, std::string& err) { return KnownPicture(c, c.sprite, err); })
       .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
@@ -121,6 +133,7 @@ void ExposeEngine(Registry& r) {
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
       .Field("sizeDelta", &RectTransform::sizeDelta);
   r.Component<Image>("Image")
+      .Check([](Image& c, std::string& err) { return KnownPicture(c, c.sprite, err); })
       .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
       .Field("raycastTarget", &Image::raycastTarget)

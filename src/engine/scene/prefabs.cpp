@@ -51,6 +51,16 @@ GameObject* PrefabLibrary::Instantiate(Scene& scene, std::string_view name, Game
   return loader.Load(list, file, parent).front();
 }
 
+void PrefabLibrary::Check(Context& ctx, std::string_view name) const {
+  Scene scratch(ctx);
+  scratch.BeginBuild();  // never ended: nothing of the copy wakes, nothing it does runs
+  Instantiate(scratch, name);
+}
+
+void PrefabLibrary::CheckAll(Context& ctx) const {
+  for (const auto& [name, node] : prefabs_) Check(ctx, name);
+}
+
 GameObject* PrefabLibrary::Instantiate(Scene& scene, std::string_view name, GameObject* parent, Vec2 pos) const {
   GameObject* o = Instantiate(scene, name, parent);
   o->SetPosition(pos);

@@ -15,6 +15,7 @@
 
 namespace df {
 
+class Context;
 class Scene;
 class GameObject;
 
@@ -24,7 +25,14 @@ class PrefabLibrary {
   void LoadDirectory(const std::string& dir, const std::string& relForErrors);
   void Add(const std::string& name, nlohmann::json node) { prefabs_[name] = std::move(node); }
   bool Has(std::string_view name) const { return prefabs_.find(name) != prefabs_.end(); }
+  size_t size() const { return prefabs_.size(); }
   const nlohmann::json* Find(std::string_view name) const;
+
+  // Builds a copy in a scene of its own that never wakes and throws the
+  // ContentError that a bad prefab would otherwise throw on its first use,
+  // in a routine long after start. CheckAll checks every prefab.
+  void Check(Context& ctx, std::string_view name) const;
+  void CheckAll(Context& ctx) const;
 
   // A new active copy under parent (a root when null), at a world position.
   // Throws ContentError for an unknown prefab or a bad description.
