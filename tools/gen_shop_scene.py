@@ -7,6 +7,8 @@ positions. Run again after changing it and commit the JSON it writes."""
 import json
 import os
 
+import gen_skill_scene
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 WHITE = "#ffffff"
 
@@ -133,7 +135,8 @@ panel_rows = {"MakingUpgradePanel": upgrade_rows("MakingUpgrade", 5, 82, 78, Tru
               "CharacterUpgradePanel": upgrade_rows("Upgrade", 7, 59, 56, False)}
 
 normal_panels = []
-for i, name in enumerate(["MakingUpgradePanel", "CharacterUpgradePanel", "SkillPanel"]):
+# The skill panel (normalPanels[2]) is built by tools/gen_skill_scene.py.
+for i, name in enumerate(["MakingUpgradePanel", "CharacterUpgradePanel"]):
     normal_panels.append(node(name, [rt((360, 345), (700, 470)), image("#1a1222f0", "ui_panel")],
                               panel_rows.get(name), active=False))
 
@@ -217,6 +220,7 @@ shop_manager = node("ShopManager", [{
     "makingUpgradeList": row_refs("MakingUpgrade", 5),
     "upgradeList": row_refs("Upgrade", 7),
 }])
+shop_manager["components"][0].update(gen_skill_scene.SHOP_MANAGER_FIELDS)
 
 # ---- interface shell: sound, option manager, instruction line, recharge offer ------------------
 offer = node("AutoMergeReloadPanel", [full_rt(), image("#000000a0")], [

@@ -187,3 +187,9 @@ write("ui_evolved", 48, 48, solid([
 write("ui_slot", 120, 120, [
     rect(3, 3, 114, 114, 26, grad=grad("#4a3656", "#1e1426", (0, 0), (0, 120)), stroke="#d9b35f", sw=5),
 ])
+# The slot's cooldown shade (tinted and filled radially by the slot) and the equip button's arrow.
+write("ui_slot_mask", 120, 120, [rect(3, 3, 114, 114, 26, fill="#ffffff")])
+write("ui_equip", 40, 40, solid([
+    rect(6, 20, 28, 16, 4, fill="#dff4ff"),
+    poly([(20, 24), (32, 12), (24, 12), (24, 2), (16, 2), (16, 12), (8, 12)], fill="#2a6a9a"),
+]))

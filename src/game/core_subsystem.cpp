@@ -169,9 +169,16 @@ Json Drag(GameHost& h, const CommandArgs& a) {
 
 Json PressButton(GameHost& h, const std::string& name) {
   Scene& s = h.game().scene();
-  GameObject* o = s.Find(name);
+  // "Row/Button" names one of several buttons of one name by its place below a named object.
+  GameObject* any = nullptr;
+  if (const size_t slash = name.find('/'); slash != std::string::npos) {
+    if (GameObject* first = s.FindAny(name.substr(0, slash))) any = first->Find(name.substr(slash + 1));
+  } else {
+    any = s.FindAny(name);
+  }
+  GameObject* o = name.find('/') == std::string::npos ? s.Find(name) : (any && any->activeInHierarchy() ? any : nullptr);
   if (!o) {
-    if (s.FindAny(name)) return Json{{"pressed", false}, {"reason", "hidden"}};
+    if (any) return Json{{"pressed", false}, {"reason", "hidden"}};
     throw CommandError("no scene object named " + name);
   }
   auto* b = o->GetComponent<Button>();

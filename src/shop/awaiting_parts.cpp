@@ -7,15 +7,8 @@
 
 namespace df {
 
-// Start order, steps 1 and 4–8 and 16–17.
-void ShopManager::FixCoolTimeUpgradeData() {}
-void ShopManager::SetSkillUpgradeProperty() {}
+// Start order, step 5.
 void ShopManager::SetInappListText() {}
-void ShopManager::CheckPurchaseNewSkillAvailable() {}
-void ShopManager::SetAvailableSkillList() {}
-void ShopManager::InitSkilCoolTimeDecreaser() {}
-void ShopManager::CalculateSkillAvailablePoint() {}
-void ShopManager::SetCoolTimeUpgradedSkillSlots() {}
 
 // The tutorial's steps that the board and the shop end or start.
 void ShopManager::TutorialProduceEnd() {}
@@ -27,5 +20,8 @@ void ShopManager::TutorialDemonLevelUpStart() {}
 void ShopManager::TutorialHideFinger() {}
 void ShopManager::TutorialUpgradeDemonStart() {}
 void ShopManager::TutorialEnd() {}
+void ShopManager::TutorialSkillEquipStart() {}
+void ShopManager::TutorialMakingUpgradeStart() {}
+void ShopManager::TutorialSkillUseEnd() {}
 
 }  // namespace df

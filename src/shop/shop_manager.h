@@ -13,6 +13,9 @@
 //   shop/upgrade_rows.cpp     the production and character rows, their texts
 //   shop/upgrade_purchases.cpp  buying a level of a line
 //   shop/upgrades_expose.cpp  the upgrade lines' fields and operations for automation
+//   shop/skill_shop.cpp       the skill panel: demon level-up, skill level-ups, equip mode, slot icons
+//   shop/skill_slots.cpp      the four slots: firing, cooldowns, the cooldown factors, evolution
+//   shop/skill_shop_expose.cpp   the skill side's fields and operations for automation and scene data
 //   shop/awaiting_parts.cpp   start-order calls into the upgrade, skill and tutorial parts
 //
 // Layout below: per-process statics, then the fields by behaviour, then the
@@ -115,12 +118,47 @@ class ShopManager : public NamedComponent<ShopManager> {
   Image* bottomMakingButtonImage = nullptr;
   Image* bottomUpgradeButtonImage = nullptr;
 
-  // ---- skill shop defaults (their behaviour comes with later work) -------------
+  // ---- skill shop --------------------------------------------------------------
+  // One skill's row on the skill panel (scene references).
+  struct SkillUpgradeList {
+    Image* upgradeIconImage = nullptr;            // the skill's icon
+    GameObject* skillUpgradeIconImage = nullptr;  // mark of an evolved skill
+    Text* upgradeCurrentLevel = nullptr;          // "Lv. n"
+    Text* upgradeTitleText = nullptr;             // title and cooldown
+    Text* upgradeExplanationText = nullptr;       // description, the effect now ▶ next
+    Button* purchaseButton = nullptr;             // buys the next level
+    Text* upgradePriceText = nullptr;             // price or "MAX"
+    GameObject* skillLevelupButton = nullptr;     // the evolution button
+    GameObject* upgradeLockGameObject = nullptr;  // cover of an unlearned skill; its parent is the row
+  };
+  // One slot in the battle interface (scene references).
+  struct SkillList {
+    Image* skillIconImage = nullptr;      // icon of the equipped skill
+    Button* skillButton = nullptr;        // the tap target; carries an Animator ("Shake") and an Image
+    Image* skillCoolTimeImage = nullptr;  // radial fill, cooldown left ÷ full
+    Text* skillCoolTimeText = nullptr;    // whole seconds left, only while cooling
+  };
+  std::vector<SkillUpgradeList> skillUpgradeList;  // 11 rows by skill number
+  std::vector<Button*> skillEquipButtons;           // 11 equip buttons by skill number
+  Text* purchaseNewSkillTitle = nullptr;            // the demon level-up row
+  Text* purchaseNewSkillLevelText = nullptr;
+  Text* purchaseNewSkillExplanation = nullptr;
+  Text* purchaseNewSkillPriceText = nullptr;
+  GameObject* purchaseNewSkillButton = nullptr;
   Money basicPurchaseNewSkillPrice{20000.0};
-  float buyNewSkillIncreaseAmount = 5.f;
-  int skillOrderIndex = 1;
-  int EquipableSkillNumber = -1;
-  int getSkillCoolTimeUpgradeNumber = -1;
+  float buyNewSkillIncreaseAmount = 5.f;           // price factor per demon level
+  int skillOrderIndex = 1;                         // next row position while the rows are ordered
+  int EquipableSkillNumber = -1;                   // skill being equipped, -1 outside equip mode
+  std::vector<SkillList> skillList;                // the four slots
+  Image* skillBackgroundPanel = nullptr;           // darkens the screen in equip mode
+  Color skillDeactiveColor{0.45f, 0.42f, 0.5f, 1.f};  // tint of an empty slot
+  // Evolution (halving one skill's cooldown for each 50 stages).
+  int getSkillCoolTimeUpgradeNumber = -1;          // skill chosen while the panel is open
+  GameObject* skillCoolTimeUpgradePanel = nullptr;
+  Text* skillCoolTimeUpgradeTitleText = nullptr;
+  Text* skillCoolTimeUpgradeExplanationText = nullptr;
+  Text* yesSkillCoolTimeButtonText = nullptr;
+  Text* noSkillCoolTimeButtonText = nullptr;
 
   // ---- production operations -----------------------------------------------
   float CalculateFinalMakingTime(int level) const;
@@ -191,6 +229,27 @@ class ShopManager : public NamedComponent<ShopManager> {
   void CalculateSkillAvailablePoint();
   void SetCoolTimeUpgradedSkillSlots();
 
+  // ---- skill shop operations -------------------------------------------------------
+  void PurchaseNewSkill();
+  void PurchaseSkillUpgrade(int num);
+  void EquipSkillButton(int skillNum);
+  void CancelEquipSkill();
+  // The explanation of skill s's row at level n, in the current language ("" above skill 10).
+  std::string SkillExplanationText(int skillNum, int level);
+  bool EquipState() const { return equipState; }
+  Money CurrentPurchaseNewSkillPrice() const { return currentPurchaseNewSkillPrice; }
+
+  // ---- skill slots and evolution --------------------------------------------------------
+  void ClickSkillButton(int skillLocationNumber);
+  Routine CoolTimeDecreaser(int skillLocationNumber);
+  // F(s): the full cooldown of skill s, its content cooldown × its factor.
+  float FullCoolTime(int skillNum) const;
+  void SetCoolTimeUpgradeButtons(bool pointLeft);
+  void GetSkillCoolTimeUpgrade(int skillNum);
+  void SetSkillCoolTimePanelText();
+  void YesUpgradeSkillCoolTime();
+  void NoUpgradeSkillCoolTime();
+
   // ---- the upgrade side's category buttons --------------------------------------------
   void ChangeUpgradeCategory(int num);
   void ChangeUpgradeButtonColors(int number);
@@ -229,6 +288,7 @@ class ShopManager : public NamedComponent<ShopManager> {
   void Start() override;
   void OnDisable() override;
   static void Expose(Registry& r);
+  static void ExposeSkills(Registry& r);
 
   // ---- calls into the tutorial (later work); empty until it exists -------------------
 
@@ -241,8 +301,17 @@ class ShopManager : public NamedComponent<ShopManager> {
   void TutorialHideFinger();
   void TutorialUpgradeDemonStart();
   void TutorialEnd();
+  void TutorialSkillEquipStart();
+  void TutorialMakingUpgradeStart();
+  void TutorialSkillUseEnd();
 
  private:
+  Money currentPurchaseNewSkillPrice;  // price of the next demon level
+  bool equipState = false;             // equip mode is on
+  std::vector<uint32_t> coolRoutines_;  // running cooldown routine per slot, 0 none
+  void BindSkillButtons();             // the skill side's buttons, bound once the references are set
+  void SetSlotShake(bool shake, bool onlyReady);
+  void StartCoolTimeDecreaser(int slot);  // the slot's one cooldown routine, replacing a running one
   int prevCategory = 0;  // category to return to from the upgrade side
   // What each upgrade row last showed, and from what: a refresh rewrites only the
   // rows whose line, level, text set or production bases changed (a purchase

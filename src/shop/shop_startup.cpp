@@ -65,6 +65,7 @@ void ShopManager::Awake() {
   Bind(sc, "UpgradeCategory1", [this] { ChangeUpgradeCategory(1); });
   Bind(sc, "UpgradeCategory2", [this] { ChangeUpgradeCategory(2); });
   BindUpgradePurchaseButtons();
+  BindSkillButtons();
   // A new shop has no pull running: a lock left by a shop that went away mid-pull must not hold.
   AutoMerging(ctx()) = false;
 }
@@ -94,6 +95,7 @@ void ShopManager::OnDisable() {
   AutoMerging(ctx()) = false;
   autoMergeTimerRoutine_ = autoMergeCoolRoutine_ = autoMergeScanRoutine_ = 0;
   itemsInMotion_ = 0;
+  coolRoutines_.clear();
 }
 
 void ShopManager::ChangeMakingButtonColors(int number) {
@@ -151,7 +153,6 @@ void ShopManager::ChangePanel(bool makingPanel) {
 
 void ShopManager::Expose(Registry& r) {
   Upgrade::Expose(r);
-  Skill::Expose(r);
   r.Component<ShopManager>("ShopManager")
       // statics
       .FieldFn("autoMerging", [](ShopManager& s) -> bool& { return s.ctx().Get<ShopStatics>().autoMerging; })
@@ -175,7 +176,6 @@ void ShopManager::Expose(Registry& r) {
       .Field("basicAutoMergeTime", &ShopManager::basicAutoMergeTime)
       .Field("makingUpgradePro", &ShopManager::makingUpgradePro)
       .Field("upgradePro", &ShopManager::upgradePro)
-      .Field("skillUpgradePro", &ShopManager::skillUpgradePro)
       .Field("itemTemplate", &ShopManager::itemTemplate)
       .Field("itemSpawnPos", &ShopManager::itemSpawnPos)
       .Field("makingPanels", &ShopManager::makingPanels)
@@ -212,12 +212,6 @@ void ShopManager::Expose(Registry& r) {
       .Field("bottomMakingButtonImage", &ShopManager::bottomMakingButtonImage)
       .Field("bottomUpgradeButtonImage", &ShopManager::bottomUpgradeButtonImage)
       .FieldFn("prevCategory", [](ShopManager& s) -> int& { return s.prevCategory; })
-      // skill shop defaults
-      .Field("basicPurchaseNewSkillPrice", &ShopManager::basicPurchaseNewSkillPrice)
-      .Field("buyNewSkillIncreaseAmount", &ShopManager::buyNewSkillIncreaseAmount)
-      .Field("skillOrderIndex", &ShopManager::skillOrderIndex)
-      .Field("EquipableSkillNumber", &ShopManager::EquipableSkillNumber)
-      .Field("getSkillCoolTimeUpgradeNumber", &ShopManager::getSkillCoolTimeUpgradeNumber)
       // production operations
       .Op("CalculateFinalMakingTime", &ShopManager::CalculateFinalMakingTime)
       .Op("CalculateFinalMakingMaxNumber", &ShopManager::CalculateFinalMakingMaxNumber)
@@ -251,6 +245,7 @@ void ShopManager::Expose(Registry& r) {
       .Op("ChangeMakingButtonColors", &ShopManager::ChangeMakingButtonColors)
       .Op("ChangeUpgradeCategory", &ShopManager::ChangeUpgradeCategory)
       .Op("ChangeUpgradeButtonColors", &ShopManager::ChangeUpgradeButtonColors);
+  ExposeSkills(r);
 }
 
 }  // namespace df

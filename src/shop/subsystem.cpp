@@ -1,13 +1,17 @@
 // subsystem.cpp — how the shop folder joins the game: its registrations,
-// its content (the upgrade lines) and its automation commands (side, buy).
+// its content (the upgrade lines and the skills) and its automation commands
+// (side, buy, equip, fire, skills).
 #include "board/board_commands.h"
 #include "core/data_manager.h"
 #include "core/money_json.h"
 #include "engine/context.h"
+#include "engine/ui/ui.h"
 #include "automation/automation.h"
 #include "game/subsystems.h"
 #include "shop/shop_content.h"
 #include "shop/shop_manager.h"
+#include "shop/skill_list_view.h"
+#include "shop/skill.h"
 #include "shop/skill_manager.h"
 #include "shop/upgrade.h"
 #include "engine/ui/ui.h"
@@ -19,6 +23,8 @@ void ExposeShop(Registry& r) {
   ShopManager::Expose(r);
   ShopManager::ExposeUpgrades(r);
   SkillManager::Expose(r);
+  SkillListView::Expose(r);
+  SkillSlotShake::Expose(r);
   EffectPulse::Expose(r);
   EffectFlicker::Expose(r);
   CoinSpring::Expose(r);
@@ -27,7 +33,75 @@ void LoadShop(Context& ctx) { LoadShopContent(ctx.Get<ShopContent>(), ctx.assets
 
 namespace {
 
-constexpr const char* kBuyUsage = "buy making|upgrade N";
+// The skill list shows a window of its rows; a player drags the row into view before pressing.
+void ScrollSkillRowIntoView(GameHost& h, const std::string& rowName) {
+  Scene& s = h.game().scene();
+  GameObject* row = s.FindAny(rowName);
+  if (!row || !row->parent()) return;
+  if (auto* view = row->parent()->GetComponent<SkillListView>()) view->ScrollTo(row->GetSiblingIndex());
+}
+
+int SkillArg(const CommandArgs& x, size_t i) {
+  const int n = x.Int(i);
+  if (n < 0 || n >= kSkillCount) throw CommandError("skill numbers are 0 to " + std::to_string(kSkillCount - 1));
+  return n;
+}
+
+int SlotArg(GameHost& h, const CommandArgs& x, size_t i) {
+  const int n = x.Int(i);
+  const int slots = static_cast<int>(DataManager::Instance(h.game().ctx())->skillCoolTime.size());
+  if (n < 0 || n >= slots) throw CommandError("slot numbers are 0 to " + std::to_string(slots - 1));
+  return n;
+}
+
+Json SlotsAndSkills(GameHost& h) {
+  ShopManager& shop = ShopOf(h);
+  const DataManager* dm = DataManager::Instance(h.game().ctx());
+  Json slots = Json::array();
+  for (size_t i = 0; i < dm->skillCoolTime.size(); ++i) {
+    const Animator* anim = i < shop.skillList.size() && shop.skillList[i].skillButton
+                               ? shop.skillList[i].skillButton->gameObject().GetComponent<Animator>()
+                               : nullptr;
+    slots.push_back({{"skill", dm->equippedSkillNumber[i]},
+                     {"coolTimeLeft", dm->skillCoolTime[i]},
+                     {"ready", dm->equippedSkillNumber[i] >= 0 && !(dm->skillCoolTime[i] > 0.f)},
+                     {"shaking", anim && anim->GetBool("Shake")}});
+  }
+  Json skills = Json::array();
+  for (int s = 0; s < kSkillCount; ++s) {
+    int row = -1;
+    if (static_cast<size_t>(s) < shop.skillUpgradeList.size())
+      if (GameObject* lock = shop.skillUpgradeList[s].upgradeLockGameObject)
+        if (GameObject* r = lock->parent()) row = r->GetSiblingIndex();
+    skills.push_back({{"level", dm->skillUpgradeLevel[s]},
+                      {"learned", dm->skillUpgradeLevel[s] >= 0},
+                      {"row", row},
+                      {"coolTimeFactor", dm->skillCoolTimeUpgrade[s]}});
+  }
+  return Json{{"slots", slots},       {"skills", skills},
+              {"demonLevel", dm->demonLevel}, {"equipState", shop.EquipState()},
+              {"gold", ValueTraits<Money>::ToJson(dm->currentGold)}};
+}
+
+Json BuySkillSide(GameHost& h, const CommandArgs& x) {
+  const std::string& what = x[0];
+  Json out;
+  if (what == "demon") {
+    x.Expect(1, 1, "buy demon");
+    ScrollSkillRowIntoView(h, "DemonLevelRow");
+    out = PressButton(h, "DemonLevelUpButton");
+  } else {
+    x.Expect(2, 2, "buy skill N");
+    const int n = SkillArg(x, 1);
+    const std::string row = "SkillRow" + std::to_string(n);
+    ScrollSkillRowIntoView(h, row);
+    out = PressButton(h, row + "/BuyButton");
+  }
+  out.update(SlotsAndSkills(h));
+  return out;
+}
+
+constexpr const char* kBuyUsage = "buy making|upgrade N | buy demon | buy skill N";
 
 // `buy making N` / `buy upgrade N`: presses the purchase button of row N of the
 // production or character list as a pointer would, then tells the line's state.
@@ -58,6 +132,7 @@ Json BuyUpgradeLine(GameHost& h, const CommandArgs& x) {
 // The upgrade side's purchase buttons, by the first word; each list of rows has its own branch.
 Json Buy(GameHost& h, const CommandArgs& x) {
   if (x.size() >= 1 && (x[0] == "making" || x[0] == "upgrade")) return BuyUpgradeLine(h, x);
+  if (x.size() >= 1 && (x[0] == "demon" || x[0] == "skill")) return BuySkillSide(h, x);
   throw CommandError(std::string("usage: ") + kBuyUsage);
 }
 
@@ -65,6 +140,28 @@ Json Buy(GameHost& h, const CommandArgs& x) {
 
 void CommandsShop(Automation& a) {
   a.Add("buy", kBuyUsage, Buy);
+  a.Add("equip", "equip SKILL SLOT", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(2, 2, "equip SKILL SLOT");
+    const int skill = SkillArg(x, 0);
+    const int slot = SlotArg(h, x, 1);
+    const std::string row = "SkillRow" + std::to_string(skill);
+    ScrollSkillRowIntoView(h, row);
+    Json out{{"equipButton", PressButton(h, row + "/EquipButton")}};
+    // The second tap only means something once equip mode has started.
+    if (ShopOf(h).EquipState()) out["slot"] = PressButton(h, "SkillSlot" + std::to_string(slot));
+    out.update(SlotsAndSkills(h));
+    return out;
+  });
+  a.Add("fire", "fire SLOT", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(1, 1, "fire SLOT");
+    Json out = PressButton(h, "SkillSlot" + std::to_string(SlotArg(h, x, 0)));
+    out.update(SlotsAndSkills(h));
+    return out;
+  });
+  a.Add("skills", "skills", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 0, "skills");
+    return SlotsAndSkills(h);
+  });
   a.Add("side", "side making|upgrade", [](GameHost& h, const CommandArgs& x) {
     x.Expect(1, 1, "side making|upgrade");
     const std::string& want = x[0];

@@ -80,7 +80,8 @@ TEST_F(OfflineReward, TwentyHoursAwayPayTwelveHoursOnceWithStockAndCooldownsAdva
             Ok("call ShopManager.CalculateFinalMakingMaxNumber 0")["value"])
       << "the stock caught up to its maximum and no further";
   const Json cool = Ok("get DataManager.skillCoolTime")["value"];
-  EXPECT_NEAR(cool[0].get<double>(), 18000, 1.0) << "a long cooldown loses exactly the time away";
+  // The slot's own countdown ran through the six seconds played before leaving.
+  EXPECT_NEAR(cool[0].get<double>(), 18000 - 6, 1.0) << "a long cooldown loses exactly the time away";
   EXPECT_EQ(cool[1].get<double>(), 0.0) << "never below 0";
 
   ASSERT_TRUE(PanelShown());
@@ -132,7 +133,7 @@ TEST_F(OfflineReward, DuringTheTutorialTheCatchUpRunsButNoGoldIsOffered) {
   Ok("set DataManager.skillCoolTime [100,0,0,0]");
   LeaveAndComeBack(20);
   EXPECT_FALSE(PanelShown());
-  EXPECT_NEAR(Number("DataManager.skillCoolTime[0]"), 80, 0.1);
+  EXPECT_NEAR(Number("DataManager.skillCoolTime[0]"), 100 - 6 - 20, 0.1) << "six seconds played, twenty away";
   const double making = Ok("call ShopManager.CalculateFinalMakingTime 0")["value"].get<double>();
   EXPECT_EQ(Ok("get DataManager.currentMakableNumber")["value"].get<int>(), static_cast<int>(20 / making));
   Restart();

@@ -1,0 +1,77 @@
+// skill_list_view.cpp — the skill list's rows window and the slots' wobble.
+#include "shop/skill_list_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/automation/registry.h"
+#include "engine/context.h"
+#include "engine/ui/events.h"
+#include "engine/ui/ui.h"
+
+namespace df {
+
+int SkillListView::MaxFirstRow() const {
+  const int rows = static_cast<int>(gameObject().children().size());
+  return std::max(0, rows - std::max(1, visibleRows));
+}
+
+void SkillListView::ScrollTo(int index) {
+  if (index < firstRow) firstRow = index;
+  else if (index >= firstRow + visibleRows) firstRow = index - visibleRows + 1;
+  Layout();
+}
+
+void SkillListView::Layout() {
+  firstRow = std::clamp(firstRow, 0, MaxFirstRow());
+  int i = 0;
+  for (const auto& child : gameObject().children()) {
+    const int p = i++ - firstRow;
+    const bool shown = p >= 0 && p < visibleRows;
+    if (child->activeSelf() != shown) child->SetActive(shown);
+    if (auto* rt = child->GetComponent<RectTransform>()) rt->anchoredPosition.y = top - static_cast<float>(p) * rowHeight;
+  }
+  if (moreAbove && moreAbove->activeSelf() != (firstRow > 0)) moreAbove->SetActive(firstRow > 0);
+  const bool below = firstRow < MaxFirstRow();
+  if (moreBelow && moreBelow->activeSelf() != below) moreBelow->SetActive(below);
+}
+
+void SkillListView::OnBeginDrag(const PointerEvent& e) {
+  dragFirstRow_ = firstRow;
+  dragStartY_ = e.canvas.y;
+}
+
+void SkillListView::OnDrag(const PointerEvent& e) {
+  // Pushing the list up brings the rows below into view.
+  const float rows = (e.canvas.y - dragStartY_) / rowHeight;
+  firstRow = dragFirstRow_ + static_cast<int>(std::lround(rows));
+  Layout();
+}
+
+void SkillListView::Expose(Registry& r) {
+  r.Component<SkillListView>("SkillListView")
+      .Field("visibleRows", &SkillListView::visibleRows)
+      .Field("rowHeight", &SkillListView::rowHeight)
+      .Field("top", &SkillListView::top)
+      .Field("firstRow", &SkillListView::firstRow)
+      .Field("moreAbove", &SkillListView::moreAbove)
+      .Field("moreBelow", &SkillListView::moreBelow)
+      .Op("ScrollTo", &SkillListView::ScrollTo)
+      .Op("Layout", &SkillListView::Layout);
+}
+
+void SkillSlotShake::Update() {
+  auto* anim = gameObject().GetComponent<Animator>();
+  const bool on = anim && anim->GetBool("Shake");
+  const double t = ctx().time.realtimeSinceStartup;
+  gameObject().transform.localRotation =
+      on ? amplitude * static_cast<float>(std::sin(t * frequency * 2.0 * 3.14159265358979)) : 0.f;
+}
+
+void SkillSlotShake::Expose(Registry& r) {
+  r.Component<SkillSlotShake>("SkillSlotShake")
+      .Field("amplitude", &SkillSlotShake::amplitude)
+      .Field("frequency", &SkillSlotShake::frequency);
+}
+
+}  // namespace df
