@@ -86,9 +86,10 @@ for i, (name, icon) in enumerate([("WeaponTab", "weapon_03"), ("ShieldTab", "shi
     ]))
 making_buttons = node("MakingPanelButtons", [full_rt()], tabs)
 
+# Four upgrade-side tabs; the fourth (the offer list, assets/scene/options.json) is narrower room for all.
 up_tabs = []
-for i, icon in enumerate(["ui_icon_making", "ui_icon_character", "ui_icon_skill"]):
-    up_tabs.append(button("UpgradeCategory%d" % i, (130 + 230 * i, TAB_Y), (210, 56), WHITE, "ui_tab", [
+for i, icon in enumerate(["ui_icon_making", "ui_icon_character", "ui_icon_skill", "ui_gem"]):
+    up_tabs.append(button("UpgradeCategory%d" % i, (99 + 174 * i, TAB_Y), (160, 56), WHITE, "ui_tab", [
         node("Icon", [rt((0, 0), (50, 50), (0.5, 0.5)), image(WHITE, icon, raycast=False)]),
     ]))
 upgrade_buttons = node("UpgradePanelButtons", [full_rt()], up_tabs, active=False)
@@ -176,7 +177,9 @@ info_panel = node("ItemInfoPanel", [full_rt(), image("#000000a0")], [
 
 shop_canvas = node("ShopCanvas", [{"type": "Canvas", "sortingOrder": 10}, full_rt()],
                    [making_buttons, upgrade_buttons] + normal_panels +
-                   [upgrade_button, making_button, auto_button, info_panel])
+                   [upgrade_button, making_button, auto_button])
+# The item information opens over the item book too (option canvas, order 15).
+info_canvas = node("ItemInfoCanvas", [{"type": "Canvas", "sortingOrder": 30}, full_rt()], [info_panel])
 # New items appear at the making button (world units).
 spawn_pos = node("ItemSpawnPos", [], pos=[0.25, -4.85])
 
@@ -211,10 +214,10 @@ shop_manager = node("ShopManager", [{
     "newItemParticle": "NewItemParticle",
     "makingButtonImage": ["WeaponTab", "ShieldTab", "PotionTab"],
     "highlightedColor": "#ffcf4d",
-    "normalPanels": ["MakingUpgradePanel", "CharacterUpgradePanel", "SkillPanel"],
+    "normalPanels": ["MakingUpgradePanel", "CharacterUpgradePanel", "SkillPanel", "OfferPanel"],
     "makingPanelButtons": "MakingPanelButtons",
     "upgradePanelButtons": "UpgradePanelButtons",
-    "upgradeButtonsImage": ["UpgradeCategory0", "UpgradeCategory1", "UpgradeCategory2"],
+    "upgradeButtonsImage": ["UpgradeCategory0", "UpgradeCategory1", "UpgradeCategory2", "UpgradeCategory3"],
     "bottomMakingButtonImage": "MakingButton",
     "bottomUpgradeButtonImage": "UpgradeButton",
     "makingUpgradeList": row_refs("MakingUpgrade", 5),
@@ -288,5 +291,6 @@ def write(rel, data):
         f.write("\n")
 
 
-write("assets/scene/shop.json", [shop_manager, spawn_pos, board_canvas, shop_canvas])
-write("assets/scene/ui.json", [sound_manager, option_manager, ui_canvas])
+if __name__ == "__main__":
+    write("assets/scene/shop.json", [shop_manager, spawn_pos, board_canvas, shop_canvas, info_canvas])
+    write("assets/scene/ui.json", [sound_manager, option_manager, ui_canvas])

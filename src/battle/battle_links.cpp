@@ -19,8 +19,10 @@ float ShopUpgradeAmount(const GameManager& gm, int line) {
   return u->increaseAmount * static_cast<float>(dm->upgradeLevel[static_cast<size_t>(line)]);
 }
 
-// The theme-dependent shop texts come with the stage-offer work.
-void ShopHaveToChangeTextByTheme(Scene&) {}
+void ShopHaveToChangeTextByTheme(Scene& scene) {
+  if (GameObject* o = scene.Find("ShopManager"))
+    if (auto* shop = o->GetComponent<ShopManager>()) shop->HaveToChangeTextByTheme();
+}
 
 namespace battle_sound {
 namespace {

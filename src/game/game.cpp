@@ -15,6 +15,7 @@
 #include "engine/scene/engine_types.h"
 #include "engine/media/picture.h"
 #include "engine/scene/prefabs.h"
+#include "engine/ui/events.h"
 #include "engine/automation/registry.h"
 #include "game/subsystems.h"
 
@@ -109,6 +110,7 @@ void Game::BuildScene() {
 void Game::Frame(float realStep) {
   ctx_->time.Advance(realStep);
   scene_->Tick();
+  scene_->events().EndFrame();
 }
 
 void Game::ReloadScene() {

@@ -133,9 +133,9 @@ void CommandsServices(Automation& a) {
   a.Add("rank", "rank", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "rank");
     Manager(h);
-    // The option panel's rank entry when the scene has one, else its handler.
+    // The option panel's rank entry when it is on screen, else its handler.
     Json out = Json::object();
-    if (h.game().scene().FindAny("RankButton")) {
+    if (GameObject* b = h.game().scene().FindAny("RankButton"); b && b->activeInHierarchy()) {
       out = PressButton(h, "RankButton");
     } else {
       GameObject* o = h.game().scene().Find("OptionManager");

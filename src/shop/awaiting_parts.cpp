@@ -1,14 +1,9 @@
-// awaiting_parts.cpp — the shop's calls into the upgrade lines, the skill
-// shop, the skill slots, the install offers and the tutorial. Each keeps its
-// place in the start order (or in the action that makes it) and does nothing
-// until the behaviour it names is built; the work that builds it moves the
-// body to a file of its own.
+// awaiting_parts.cpp — the shop's calls into the tutorial. Each keeps its
+// place in the action that makes it and does nothing until the tutorial is
+// built; the work that builds it moves the body to a file of its own.
 #include "shop/shop_manager.h"
 
 namespace df {
-
-// Start order, step 5.
-void ShopManager::SetInappListText() {}
 
 // The tutorial's steps that the board and the shop end or start.
 void ShopManager::TutorialProduceEnd() {}

@@ -17,6 +17,7 @@
 //   shop/skill_slots.cpp      the four slots: firing, cooldowns, the cooldown factors, evolution
 //   shop/skill_shop_expose.cpp   the skill side's fields and operations for automation and scene data
 //   shop/awaiting_parts.cpp   start-order calls into the upgrade, skill and tutorial parts
+//   shop/stage_offers.cpp     the offer list, the gem-for-gold exchange, the stage texts
 //
 // Layout below: per-process statics, then the fields by behaviour, then the
 // operations by behaviour.
@@ -46,6 +47,7 @@ class ObjectPooler;
 class Items;
 struct Upgrade;
 struct Skill;
+struct Inapp;
 
 // What the shop keeps static for the whole process.
 struct ShopStatics {
@@ -250,6 +252,23 @@ class ShopManager : public NamedComponent<ShopManager> {
   void YesUpgradeSkillCoolTime();
   void NoUpgradeSkillCoolTime();
 
+  // ---- offer list and stage texts (shop/stage_offers.cpp) -----------------------------
+  // One row of the offer list: the scene object "OfferRow<N>", its button "OfferBuy<N>".
+  struct InappList {
+    Image* inappIconImage = nullptr;
+    Text* inappTitleText = nullptr;
+    Text* inappExplanationText = nullptr;
+    Text* inappPriceText = nullptr;
+    GameObject* purchaseButtonGB = nullptr;  // the row's button
+  };
+  std::vector<InappList> inappList;  // by row number; rows without an object stay empty
+  std::vector<Inapp*> inappPro;      // the rows' assets by row number (null where none)
+
+  Money CalculateInappPurchaseGoldAmount();
+  void BuyInappItems(int number);
+  void HaveToChangeTextByTheme();
+  void FindOfferRows();  // the rows' scene objects and assets, and their buttons
+
   // ---- the upgrade side's category buttons --------------------------------------------
   void ChangeUpgradeCategory(int num);
   void ChangeUpgradeButtonColors(int number);
@@ -289,6 +308,7 @@ class ShopManager : public NamedComponent<ShopManager> {
   void OnDisable() override;
   static void Expose(Registry& r);
   static void ExposeSkills(Registry& r);
+  static void ExposeOffers(Registry& r);  // the offer list's part of the description
 
   // ---- calls into the tutorial (later work); empty until it exists -------------------
 

@@ -64,6 +64,8 @@ void ShopManager::Awake() {
   Bind(sc, "UpgradeCategory0", [this] { ChangeUpgradeCategory(0); });
   Bind(sc, "UpgradeCategory1", [this] { ChangeUpgradeCategory(1); });
   Bind(sc, "UpgradeCategory2", [this] { ChangeUpgradeCategory(2); });
+  Bind(sc, "UpgradeCategory3", [this] { ChangeUpgradeCategory(3); });
+  FindOfferRows();
   BindUpgradePurchaseButtons();
   BindSkillButtons();
   // A new shop has no pull running: a lock left by a shop that went away mid-pull must not hold.
@@ -246,6 +248,7 @@ void ShopManager::Expose(Registry& r) {
       .Op("ChangeUpgradeCategory", &ShopManager::ChangeUpgradeCategory)
       .Op("ChangeUpgradeButtonColors", &ShopManager::ChangeUpgradeButtonColors);
   ExposeSkills(r);
+  ExposeOffers(r);
 }
 
 }  // namespace df

@@ -1,20 +1,24 @@
 // subsystem.cpp — how the shop folder joins the game: its registrations,
-// its content (the upgrade lines and the skills) and its automation commands
-// (side, buy, equip, fire, skills).
+// its content (the upgrade lines, the skills and the offer rows) and its
+// automation commands (side, buy, equip, fire, skills, offers, installed-apps).
+#include <filesystem>
+
 #include "board/board_commands.h"
 #include "core/data_manager.h"
 #include "core/money_json.h"
 #include "engine/context.h"
+#include "engine/platform/host_platform.h"
 #include "engine/ui/ui.h"
 #include "automation/automation.h"
 #include "game/subsystems.h"
+#include "shop/inapp.h"
+#include "shop/inhouse_manager.h"
 #include "shop/shop_content.h"
 #include "shop/shop_manager.h"
 #include "shop/skill_list_view.h"
 #include "shop/skill.h"
 #include "shop/skill_manager.h"
 #include "shop/upgrade.h"
-#include "engine/ui/ui.h"
 #include "shop/skill_visuals.h"
 
 namespace df {
@@ -28,8 +32,12 @@ void ExposeShop(Registry& r) {
   EffectPulse::Expose(r);
   EffectFlicker::Expose(r);
   CoinSpring::Expose(r);
+  InhouseManager::Expose(r);
 }
-void LoadShop(Context& ctx) { LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir); }
+void LoadShop(Context& ctx) {
+  LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir);
+  LoadInappContent(ctx.Get<InappContent>(), ctx.assetsDir);
+}
 
 namespace {
 
@@ -175,6 +183,46 @@ void CommandsShop(Automation& a) {
     out.update(BoardSummary(h));
     out["side"] = shop.itemCategory < 0 ? "upgrade" : "making";
     return out;
+  });
+  a.Add("offers", "offers", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 0, "offers");
+    ShopManager& shop = ShopOf(h);
+    auto textOf = [](const Text* t) { return t ? t->text : std::string(); };
+    Json rows = Json::array();
+    for (size_t i = 0; i < shop.inappList.size(); ++i) {
+      const ShopManager::InappList& l = shop.inappList[i];
+      if (!l.purchaseButtonGB) continue;
+      const Button* b = l.purchaseButtonGB->GetComponent<Button>();
+      rows.push_back(Json{{"row", i},
+                          {"title", textOf(l.inappTitleText)},
+                          {"explanation", textOf(l.inappExplanationText)},
+                          {"price", textOf(l.inappPriceText)},
+                          // available: the offer still stands (its row and button are on), whether or
+                          // not the list is the panel shown right now
+                          {"button", Json{{"available", l.purchaseButtonGB->activeSelf() &&
+                                                            (!l.purchaseButtonGB->parent() ||
+                                                             l.purchaseButtonGB->parent()->activeSelf())},
+                                          {"shown", l.purchaseButtonGB->activeInHierarchy()},
+                                          {"interactable", b && b->interactable}}}});
+    }
+    const DataManager* dm = DataManager::Instance(h.game().ctx());
+    Json paid = Json::array();
+    if (dm)
+      for (bool p : dm->inhouseInstalled) paid.push_back(p);
+    Json opened = Json::array();
+    if (auto* xdg = dynamic_cast<XdgHostPlatform*>(&HostOf(h.game().ctx())))
+      for (const std::string& u : xdg->opened) opened.push_back(u);
+    return Json{{"rows", rows}, {"inhouseInstalled", paid}, {"opened", opened},
+                {"gems", dm ? dm->currentGem : 0}, {"gold", dm ? dm->currentGold.ToString("0.###") : ""}};
+  });
+  a.Add("installed-apps", "installed-apps DIR", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(1, 1, "installed-apps DIR");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(x[0], ec)) throw CommandError("no such folder: " + x[0]);
+    auto* xdg = dynamic_cast<XdgHostPlatform*>(&HostOf(h.game().ctx()));
+    if (!xdg) throw CommandError("the installed query is not the desktop one");
+    xdg->applicationDirs = {x[0]};
+    return Json{{"dirs", xdg->applicationDirs}};
   });
 }
 

@@ -43,8 +43,6 @@ std::string MinutesSeconds(float seconds) {
 
 }  // namespace
 
-void OptionManager::Start() { StartDoubleTimerCoolTimeDecreaser(); }
-
 void OptionManager::ClickDoubleSpeed() {
   if (SoundManager* sound = SoundManager::Instance(ctx())) sound->ClickSound();
   bool& doubleSpeed = ctx().Get<UiStatics>().doubleSpeed;

@@ -1,6 +1,5 @@
 // option_manager.cpp — the option manager's creation (its references by
-// scene-object name), the review request's call-in (its panel comes with
-// later work) and its description for automation and scene data.
+// scene-object name) and its description for automation and scene data.
 #include "ui/option_manager.h"
 
 #include "battle/game_manager.h"
@@ -28,10 +27,8 @@ void OptionManager::Awake() {
   bind("InitGetGoldNormalButton", [this] { ClickInitGetGoldNormalButton(); });
   bind("DoubleSpeedButton", [this] { ClickDoubleSpeed(); });
   BindCloudPanel();
+  BindShellButtons();
 }
-
-// The rating request: production calls it once after the hundredth item.
-void OptionManager::OpenReviewPanel() {}
 
 void OptionManager::Expose(Registry& r) {
   r.Component<OptionManager>("OptionManager")
@@ -89,6 +86,7 @@ void OptionManager::Expose(Registry& r) {
       .Op("StartDoubleTimerCoolTimeDecreaser", &OptionManager::StartDoubleTimerCoolTimeDecreaser)
       .OpFn("DoubleTimerCoolTimeDecreaser", [](OptionManager& o) { o.StartCoroutine(o.DoubleTimerCoolTimeDecreaser()); })
       .Op("OpenReviewPanel", &OptionManager::OpenReviewPanel);
+  ExposeShell(r);
 }
 
 }  // namespace df

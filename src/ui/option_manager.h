@@ -1,10 +1,11 @@
 // option_manager.h — the small screens around the game: the instruction line,
-// the auto-merge recharge offer, the reward panels, the speed switch, and
-// (built by later work) the option panel, volume sliders, item book,
-// achievement panel, cloud panel and the review request.
+// the auto-merge recharge offer, the reward panels, the speed switch, the
+// option panel with its volume sliders and the back key, the item book, the
+// achievement panel's frame, the cloud panel and the review request.
 //
 // One class, declared once here; its member definitions live in files named by
-// behaviour (ui/instruction_line.cpp, ui/auto_merge_offer.cpp, …).
+// behaviour (ui/instruction_line.cpp, ui/auto_merge_offer.cpp,
+// ui/option_panel.cpp, ui/item_book.cpp, ui/review_request.cpp, …).
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ class Registry;
 class Context;
 class Text;
 class Image;
+class Button;
+class Slider;
 class Animator;
 class ShopManager;
 class GameManager;
@@ -97,7 +100,6 @@ class OptionManager : public NamedComponent<OptionManager> {
   void ClickDoubleSpeed();
   void StartDoubleTimerCoolTimeDecreaser();
   Routine DoubleTimerCoolTimeDecreaser();
-  void Start() override;
 
   // ---- cloud panel and leaderboard (ui/cloud_panel.cpp) ------------------
   GameObject* cloudSavePanel = nullptr;
@@ -114,16 +116,65 @@ class OptionManager : public NamedComponent<OptionManager> {
   void SetCloudText();
   static void ExposeCloudPanel(Registry& r);
 
-  // ---- review request (its panel comes with later work) -----------------
+  // ---- option panel, volume, back key (ui/option_panel.cpp) ----------------
+  GameObject* optionPanel = nullptr;
+  std::vector<Text*> optionMenuTexts;   // [0] achievements, [1] ranking, [2] book, [3] cloud save, [4] exit
+  Slider* bgmSlider = nullptr;          // music volume, 0..1
+  Slider* sfxSlider = nullptr;          // effect volume, 0..1
+
+  void SetOptionText();
+  void SetSliderPos();
+  void SetOptionButtonsForPlatform();
+  void OpenOptionPanel();
+  void CloseOptionPanel();
+  void ChangeBGM(float volume);
+  void ChangeSFX(float volume);
+  void ExitGame();
+  // The back key: closes the topmost panel this component knows, else opens
+  // the option panel when nothing pauses the game and the tutorial is over.
+  void BackKey();
+
+  // ---- achievement panel's frame (its rows come with the achievements) -----
+  Text* achievementTitleText = nullptr;
+  GameObject* achievementPanel = nullptr;
+  void OpenAchievementPanel();
+  void CloseAchievementPanel();
+
+  // ---- item book (ui/item_book.cpp) -----------------------------------------
+  GameObject* bookPanel = nullptr;
+  int bookCategoryNumber = 0;                  // 0 weapon, 1 shield, 2 potion
+  std::vector<Image*> bookCategoryButtonImages;  // the three tabs
+  std::vector<Image*> bookIconImages;          // one cell per catalog level, 0..31
+  std::vector<Button*> bookIconButtons;
+  std::string defaultBookItemImage = "book_unknown";  // picture of a level not reached yet
+  Color bookLockedColor{0.45f, 0.45f, 0.5f, 1.f};     // grey of such a cell
+
+  void OpenBookPanel();
+  void CloseBookPanel();
+  void ChangeBookCategory(int number);
+  void OpenItemInfo(int number);
+
+  // ---- review request (ui/review_request.cpp) ---------------------------------
+  GameObject* reviewPanel = nullptr;
+  Text* reviewTitleText = nullptr;
+  Text* reviewExplanationText = nullptr;
+  std::vector<Text*> reviewButtonText;  // [0] yes, [1] no
+
   void OpenReviewPanel();
+  void YesReview();
+  void NoReview();
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
   static void Expose(Registry& r);
 
  private:
   void BindCloudPanel();  // the cloud panel's and the rank entry's buttons
   Tween typing_;   // the running typing of a lasting message
   Tween fading_;   // the running fade of a passing message
+  void BindShellButtons();   // the option panel's, the book's and the review's buttons
+  static void ExposeShell(Registry& r);  // the fields and operations of the three files above
 };
 
 }  // namespace df

@@ -1,11 +1,13 @@
 // subsystem.cpp — how the ui folder joins the game: its registrations, its
 // content (the sound descriptions) and its automation commands (sounds,
-// instruction, panel, speed).
+// instruction, panel, speed, book, key).
 #include "engine/context.h"
 #include "engine/media/synth.h"
+#include "engine/ui/events.h"
 #include "engine/ui/ui.h"
 #include "automation/automation.h"
 #include "game/subsystems.h"
+#include "shop/shop_manager.h"
 #include "ui/option_manager.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_statics.h"
@@ -30,9 +32,53 @@ void CollectTexts(const GameObject& o, Json& out) {
   }
 }
 
+OptionManager& OptionManagerOf(GameHost& h) {
+  GameObject* o = h.game().scene().FindAny("OptionManager");
+  OptionManager* om = o ? o->GetComponent<OptionManager>() : nullptr;
+  if (!om) throw CommandError("the scene has no option manager");
+  return *om;
+}
+
+bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
+
+// Which of the shell's panels are up, and the time scale they leave.
+Json ShellState(GameHost& h) {
+  OptionManager& om = OptionManagerOf(h);
+  const GameObject* info = om.shopManager ? om.shopManager->itemInfoPanel : nullptr;
+  return Json{{"optionPanel", Shown(om.optionPanel)},     {"bookPanel", Shown(om.bookPanel)},
+              {"achievementPanel", Shown(om.achievementPanel)}, {"reviewPanel", Shown(om.reviewPanel)},
+              {"itemInfoPanel", Shown(info)},             {"timeScale", h.game().ctx().time.timeScale}};
+}
+
 }  // namespace
 
 void CommandsUi(Automation& a) {
+  a.Add("key", "key esc", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(1, 1, "key esc");
+    if (x[0] != "esc") throw CommandError("usage: key esc (the back key is the one key the game reads)");
+    h.game().scene().events().KeyDown(EventSystem::Key::Back);
+    RunFrames(h.game(), 1);
+    return ShellState(h);
+  });
+  a.Add("book", "book [CATEGORY]", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 1, "book [CATEGORY]");
+    OptionManager& om = OptionManagerOf(h);
+    if (x.size() == 1) {
+      const int c = x.Int(0);
+      if (c < 0 || c > 2) throw CommandError("CATEGORY is 0 (weapons), 1 (shields) or 2 (potions)");
+      om.ChangeBookCategory(c);  // as its tab would
+    }
+    Json cells = Json::array();
+    for (size_t i = 0; i < om.bookIconImages.size(); ++i) {
+      const Image* img = om.bookIconImages[i];
+      const Button* b = i < om.bookIconButtons.size() ? om.bookIconButtons[i] : nullptr;
+      const bool shown = img && img->sprite != om.defaultBookItemImage;
+      const bool grey = img && !(img->color == Color{1, 1, 1, 1});
+      cells.push_back(Json{{"level", i}, {"sprite", img ? img->sprite : ""}, {"shown", shown}, {"grey", grey},
+                           {"interactable", b && b->interactable}});
+    }
+    return Json{{"open", Shown(om.bookPanel)}, {"category", om.bookCategoryNumber}, {"cells", cells}};
+  });
   a.Add("sounds", "sounds", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "sounds");
     return Json{{"sounds", SoundManager::TakeCalled(h.game().ctx())}};

@@ -138,6 +138,10 @@ TEST_F(InputTest, WindowHappeningsAreReportedOncePerChange) {
   key.key.keysym.sym = SDLK_ESCAPE;
   Push(key);
   EXPECT_TRUE(PumpOnce().escape);
+  // Behaviours see the key for the frame it went down in, and not after it.
+  EXPECT_TRUE(scene.events().GetKeyDown(EventSystem::Key::Back));
+  scene.events().EndFrame();
+  EXPECT_FALSE(scene.events().GetKeyDown(EventSystem::Key::Back));
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -156,6 +160,11 @@ TEST(NullPlatform, HasAFixedViewAndAFrameClock) {
   EXPECT_FALSE(ev.quit);
   EXPECT_EQ(scene.events().screenSize, (Vec2{450, 800}));
   EXPECT_DOUBLE_EQ(p.NowSeconds(), 0.1);
+  EXPECT_FALSE(scene.events().GetKeyDown(EventSystem::Key::Back));
+  p.PressBackKey();
+  EXPECT_TRUE(p.Pump(scene, ev));
+  EXPECT_TRUE(ev.escape);
+  EXPECT_TRUE(scene.events().GetKeyDown(EventSystem::Key::Back));
   EXPECT_FALSE(p.Screenshot(::testing::TempDir() + "null.png"));
 }
 

@@ -28,6 +28,11 @@ bool NullPlatform::Pump(Scene& scene, PlatformEvents& out) {
   out = {};
   ++frames_;
   scene.events().screenSize = viewSize();
+  if (backPending_) {
+    backPending_ = false;
+    out.escape = true;
+    scene.events().KeyDown(EventSystem::Key::Back);
+  }
   return true;
 }
 

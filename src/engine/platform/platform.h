@@ -78,9 +78,12 @@ class NullPlatform : public Platform {
   bool Screenshot(const std::string&) override { return false; }
   double NowSeconds() override { return static_cast<double>(frames_) / 60.0; }
   Vec2 viewSize() override { return {450.f, 800.f}; }
+  // A key press the next Pump() reports, as a window's keyboard would.
+  void PressBackKey() { backPending_ = true; }
 
  private:
   long long frames_ = 0;
+  bool backPending_ = false;
 };
 
 // The SDL window. Returns null and a one-line `error` when no window can be

@@ -36,6 +36,12 @@ Vec2 EventSystem::WorldToScreen(Vec2 w) const {
 }
 Vec2 EventSystem::pointerWorld() const { return ScreenToWorld(pos_); }
 
+void EventSystem::KeyDown(Key key) {
+  if (key == Key::Back) backDown_ = true;
+}
+bool EventSystem::GetKeyDown(Key key) const { return key == Key::Back && backDown_; }
+void EventSystem::EndFrame() { backDown_ = false; }
+
 namespace {
 template <class Hit>
 void Collect(GameObject* o, bool world, int order, std::vector<Hit>& out) {

@@ -36,6 +36,12 @@ class EventSystem {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   bool pointerHeld() const { return held_; }
+
+  // Keys a behaviour may ask about; the backends report them as they go down.
+  enum class Key : uint8_t { Back };  // Escape, or a device's back button
+  void KeyDown(Key key);
+  bool GetKeyDown(Key key) const;  // went down during this frame
+  void EndFrame();                 // forgets this frame's keys (after the frame ran)
   Vec2 pointerScreen() const { return pos_; }
   Vec2 pointerWorld() const;
 
@@ -63,6 +69,7 @@ class EventSystem {
   };
   Scene& scene_;
   mutable std::vector<Hit> hits_;  // scratch of HitTest, kept to avoid a list per query
+  bool backDown_ = false;
   bool held_ = false;
   bool dragging_ = false;
   Vec2 pos_, pressPos_;

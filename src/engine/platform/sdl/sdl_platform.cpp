@@ -136,7 +136,10 @@ bool SdlPlatform::Pump(Scene& scene, PlatformEvents& out) {
         }
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) out.escape = true;
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+          out.escape = true;
+          events.KeyDown(EventSystem::Key::Back);
+        }
         break;
       // Touches also arrive as mouse events from SDL_TOUCH_MOUSEID; those are
       // skipped so that one finger is one pointer.
