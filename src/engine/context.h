@@ -23,6 +23,7 @@ namespace df {
 class Registry;
 class AudioBackend;
 class Clock;
+class Clipboard;
 
 class Context {
  public:
@@ -42,6 +43,8 @@ class Context {
 
   Registry& registry() { return *registry_; }
   AudioBackend& audio() { return *audio_; }
+  Clipboard& clipboard() { return *clipboard_; }
+  void SetClipboard(std::unique_ptr<Clipboard> c);
   void SetAudio(std::unique_ptr<AudioBackend> a);
   // The clock is shared so that a test can keep moving it across a relaunch.
   Clock* clock() const { return clock_.get(); }
@@ -72,6 +75,7 @@ class Context {
   std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> slots_;
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<AudioBackend> audio_;
+  std::unique_ptr<Clipboard> clipboard_;
   std::shared_ptr<Clock> clock_;
 };
 

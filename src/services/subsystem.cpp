@@ -2,6 +2,7 @@
 // its content and its automation commands (signin, signout, cloud, rank).
 #include "automation/automation.h"
 #include "engine/context.h"
+#include "engine/platform/clipboard.h"
 #include "engine/ui/ui.h"
 #include "game/subsystems.h"
 #include "services/ads_manager.h"
@@ -93,12 +94,15 @@ void CommandsServices(Automation& a) {
     GPGSManager::Client(h.game().ctx()).SignOut();
     return SignInState(h);
   });
-  a.Add("cloud", "cloud save|load|list|select N|cancel", [](GameHost& h, const CommandArgs& x) {
-    x.Expect(1, 2, "cloud save|load|list|select N|cancel");
+  a.Add("cloud", "cloud save|load|list|select N|cancel|copy|paste", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(1, 2, "cloud save|load|list|select N|cancel|copy|paste");
     Manager(h);
     const std::string& what = x[0];
     Json out = Json::object();
-    if (what == "save" || what == "load") {
+    if (what == "copy" || what == "paste") {
+      x.Expect(1, 1, "cloud " + what);
+      out = PressInCloudPanel(h, what == "copy" ? "CloudCopyButton" : "CloudPasteButton");
+    } else if (what == "save" || what == "load") {
       x.Expect(1, 1, "cloud " + what);
       out = PressInCloudPanel(h, what == "save" ? "CloudSaveDataButton" : "CloudLoadDataButton");
       if (what == "load") out["selection"] = SelectionOf(h);
@@ -123,12 +127,22 @@ void CommandsServices(Automation& a) {
       }
       Settle(h);
     } else {
-      throw CommandError("usage: cloud save|load|list|select N|cancel");
+      throw CommandError("usage: cloud save|load|list|select N|cancel|copy|paste");
     }
     out.update(SignInState(h));
     out["instruction"] = InstructionOf(h);
     out["quitting"] = h.quit;
     return out;
+  });
+  a.Add("clipboard", "clipboard [TEXT]", [](GameHost& h, const CommandArgs& x) {
+    Clipboard& c = h.game().ctx().clipboard();
+    if (!x.rest.empty()) {
+      std::string text = x.rest;
+      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+      if (!c.SetText(text)) throw CommandError("the clipboard refused the text");
+    }
+    const auto t = c.GetText();
+    return Json{{"text", t ? Json(*t) : Json(nullptr)}};
   });
   a.Add("rank", "rank", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "rank");

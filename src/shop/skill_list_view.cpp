@@ -36,7 +36,8 @@ void SkillListView::Layout() {
   if (moreBelow && moreBelow->activeSelf() != below) moreBelow->SetActive(below);
 }
 
-void SkillListView::OnBeginDrag(const PointerEvent& e) {
+// Measured from the press, not from where the drag began past the event system's threshold.
+void SkillListView::OnPointerDown(const PointerEvent& e) {
   dragFirstRow_ = firstRow;
   dragStartY_ = e.canvas.y;
 }

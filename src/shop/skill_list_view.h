@@ -30,7 +30,7 @@ class SkillListView : public NamedComponent<SkillListView> {
   void Layout();
 
   bool wantsPointer() const override { return true; }
-  void OnBeginDrag(const PointerEvent& e) override;
+  void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void Start() override { Layout(); }
   void Update() override { Layout(); }

@@ -114,6 +114,10 @@ class OptionManager : public NamedComponent<OptionManager> {
   void SaveDataToCloud();
   void LoadDataFromCloud();
   void SetCloudText();
+  // The save string through the system clipboard: a copy the player keeps, and
+  // back (a whole save replaces the game, which then restarts on it).
+  void CopySaveToClipboard();
+  void PasteSaveFromClipboard();
   static void ExposeCloudPanel(Registry& r);
 
   // ---- option panel, volume, back key (ui/option_panel.cpp) ----------------

@@ -137,5 +137,29 @@ TEST_F(CloudScenario, CancellingTheSelectionLoadsNothingAndRankWhileSignedOutOnl
   EXPECT_FALSE(bad["ok"]) << "no screen, no pick";
 }
 
+TEST_F(CloudScenario, ASaveCopiedToTheClipboardPastesBackAndAnythingElseIsRefused) {
+  a_ = Device("a");
+  Ok(*a_, "set DataManager.currentGem 808");
+  Ok(*a_, "cloud copy");
+  const std::string copied = Ok(*a_, "clipboard")["text"];
+  EXPECT_EQ(copied.rfind("0%808%", 0), 0u) << "the save string of the game in memory";
+
+  Ok(*a_, "set DataManager.currentGem 1");
+  Ok(*a_, "clipboard not a save at all");
+  Json refused = Ok(*a_, "cloud paste");
+  EXPECT_EQ(refused["instruction"]["text"], "클립보드의 내용이 저장 데이터가 아닙니다");
+  Ok(*a_, "wait 1.5");
+  EXPECT_FALSE(a_->quit);
+  EXPECT_EQ(Get(*a_, "DataManager.currentGem"), 1);
+
+  Ok(*a_, "clipboard " + copied);
+  Ok(*a_, "cloud paste");
+  Ok(*a_, "wait 1.1");
+  EXPECT_TRUE(a_->quit) << "the game restarts on the pasted save";
+  a_.reset();
+  a_ = Device("a");
+  EXPECT_EQ(Get(*a_, "DataManager.currentGem"), 808);
+}
+
 }  // namespace
 }  // namespace df

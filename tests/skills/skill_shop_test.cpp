@@ -259,3 +259,27 @@ TEST_F(SkillShop, CancelLeavesEquipModeExceptAtTheTutorialsEquipStep) {
 
 }  // namespace
 }  // namespace df::testing
+
+namespace df::testing {
+namespace {
+
+// The list holds twelve rows and shows four: a drag moves it by whole rows and stops at its ends.
+TEST_F(SkillShop, DraggingTheListScrollsByWholeRowsWithinItsEnds) {
+  Levels("[0,0,0,0,0,0,0,0,0,0,0]");
+  // World points over the rows' text column (0.25, y); a row is 1.12 world units tall.
+  const struct {
+    float fromY, toY;
+    int firstRow;
+  } drags[] = {{-2.6f, -0.36f, 2}, {-2.6f, -1.5f, 3}, {-3.5f, 2.5f, 8}, {-1.0f, -3.0f, 6}, {-0.5f, -3.5f, 3}};
+  for (const auto& d : drags) {
+    Ok("drag 0.25 " + std::to_string(d.fromY) + " 0.25 " + std::to_string(d.toY) + " 10");
+    EXPECT_EQ(Get("SkillListView.firstRow"), d.firstRow) << d.fromY << " -> " << d.toY;
+  }
+  // Only the rows in the window are drawn; a hidden row's buttons cannot be pressed.
+  EXPECT_FALSE(Shown("ShopManager.purchaseNewSkillButton"));
+  EXPECT_EQ(Ok("press DemonLevelUpButton")["reason"], "hidden");
+  EXPECT_TRUE(Shown("ShopManager.skillUpgradeList[2].purchaseButton"));
+}
+
+}  // namespace
+}  // namespace df::testing

@@ -13,15 +13,32 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "engine/context.h"
 #include "engine/ui/events.h"
+#include "engine/platform/clipboard.h"
 #include "engine/platform/platform.h"
 #include "engine/media/png_writer.h"
 #include "engine/platform/sdl/sdl_scene_renderer.h"
 
 namespace df {
 namespace {
+
+// The desktop's clipboard through SDL (needs the video subsystem, which the
+// window holds open for as long as the game runs).
+class SdlClipboard final : public Clipboard {
+ public:
+  bool SetText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+  std::optional<std::string> GetText() override {
+    if (!SDL_HasClipboardText()) return std::nullopt;
+    char* t = SDL_GetClipboardText();
+    if (!t) return std::nullopt;
+    std::string out = t;
+    SDL_free(t);
+    return out;
+  }
+};
 
 class SdlPlatform final : public Platform {
  public:
@@ -251,6 +268,7 @@ std::unique_ptr<Platform> CreateSdlPlatform(const WindowOptions& o, Context& ctx
   if (!o.softwareRenderer) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!r) return fail("cannot draw in the window: ", w);
+  ctx.SetClipboard(std::make_unique<SdlClipboard>());
   return std::make_unique<SdlPlatform>(w, r, ctx, o.fontPath);
 }
 
