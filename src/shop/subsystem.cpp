@@ -6,7 +6,9 @@
 #include "board/board_commands.h"
 #include "core/data_manager.h"
 #include "core/money_json.h"
+#include "engine/content_error.h"
 #include "engine/context.h"
+#include "engine/media/picture.h"
 #include "engine/platform/host_platform.h"
 #include "engine/ui/ui.h"
 #include "automation/automation.h"
@@ -36,6 +38,12 @@ void ExposeShop(Registry& r) {
 }
 void LoadShop(Context& ctx) {
   LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir);
+  // A skill without its icon would show an empty slot and row; refuse it with the pictures known.
+  const std::vector<Skill>& skills = ctx.Get<ShopContent>().skills;
+  for (size_t i = 0; i < skills.size(); ++i)
+    if (!ctx.Get<PictureLibrary>().Find(skills[i].sprite))
+      throw ContentError("content/skills.json", "skills[" + std::to_string(i) + "].sprite",
+                         "no picture named \"" + skills[i].sprite + "\"");
   LoadInappContent(ctx.Get<InappContent>(), ctx.assetsDir);
 }
 

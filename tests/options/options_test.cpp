@@ -225,20 +225,31 @@ TEST_F(Options, ExchangeAndInstallOffer) {
   EXPECT_TRUE(offers["rows"][1]["button"]["available"]);
 }
 
-TEST_F(Options, StageClearRewritesTheExchangeText) {
+TEST_F(Options, AStageClearRaisesTheExchangeAndFountainTexts) {
   host_.reset();
   GameOptions o;
   o.dataDir = dir_;
   o.language = "zh";
+  o.seed = 1;
   host_ = std::make_unique<GameHost>(o);
-  Ok("frames 1");
+  Ok("set DataManager.skillUpgradeLevel[8] 0");  // the money fountain, learned
+  Ok("frames 2");
+  Ok("call ShopManager.SetSkillUpgradeProperty");
+  auto fountain = [this] {
+    return Ok("get ShopManager.skillUpgradeList[8].upgradeExplanationText")["value"]["text"].get<std::string>();
+  };
+  const std::string fountainBefore = fountain();
   const std::string before = Ok("offers")["rows"][0]["explanation"];
   EXPECT_EQ(before.rfind("获取", 0), 0u) << before;  // start-up puts it in front
-  game().standardRewardGold = Money(3.0, 1);
-  Ok("call ShopManager.HaveToChangeTextByTheme");
+  const Money baseBefore = game().standardRewardGold;
+
+  EXPECT_TRUE(Ok("battle-until stage 1 300")["reached"]);
   const Money base = game().standardRewardGold;
+  EXPECT_GT(static_cast<double>(base), static_cast<double>(baseBefore));
+  // Rewritten with the new reward base: amount, a space, the explanation.
   EXPECT_EQ(Ok("offers")["rows"][0]["explanation"],
             Money(base.value * 15000, base.unit).ToString("0.###", true) + " 金币");
+  EXPECT_NE(fountain(), fountainBefore);
 }
 
 TEST(InappContent, APriceLabelThatMustCountIsAWholeNumber) {

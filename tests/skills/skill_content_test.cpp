@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
+#include "game/game.h"
 #include "shop/shop_content.h"
 
 namespace df {
@@ -71,6 +72,27 @@ TEST(SkillContent, ABadSkillIsRefusedNamingFileFieldAndIndex) {
     }
   }
   fs::remove_all(assets);
+}
+
+TEST(SkillContent, ASkillWhoseIconIsNoPictureStopsTheStartBeforeAnySave) {
+  const fs::path root = fs::path(::testing::TempDir()) / "df_skill_icon";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(fs::path(DF_SOURCE_DIR) / "assets", root / "assets", fs::copy_options::recursive);
+  Json j = ShippedSkills();
+  j["skills"][6]["sprite"] = "skill_99";
+  std::ofstream(root / "assets/content/skills.json") << j.dump();
+  GameOptions o;
+  o.assetsDir = (root / "assets").string();
+  o.dataDir = (root / "data").string();
+  try {
+    Game g(o);
+    ADD_FAILURE() << "accepted a skill without its icon";
+  } catch (const ContentError& e) {
+    EXPECT_STREQ(e.what(), "content/skills.json: skills[6].sprite: no picture named \"skill_99\"");
+  }
+  EXPECT_TRUE(!fs::exists(root / "data") || fs::is_empty(root / "data"));
+  fs::remove_all(root);
 }
 
 }  // namespace
