@@ -32,7 +32,9 @@ def tab(name, pos, size, color, text_name, font=36):
 cloud_panel = dim("CloudSavePanel", [], [
     box("CloudBox", (620, 820), [
         label("CloudTitleText", "", (0, 340), (560, 70), 46, "#ffe9a8"),
-        label("CloudContentText", "", (0, 75), (560, 430), 24, "#ffffff"),
+        # A parchment card behind the notes: their headings are dark red.
+        node("CloudNoteCard", [rt((0, 75), (570, 440), CENTRE), image("#efe4c8", "ui_tab", raycast=False)]),
+        label("CloudContentText", "", (0, 75), (540, 420), 24, DARK),
         tab("CloudCopyButton", (-140, -215), (230, 80), "#b7d7f0", "CloudCopyText", 30),
         tab("CloudPasteButton", (140, -215), (230, 80), "#b7d7f0", "CloudPasteText", 30),
         tab("CloudSaveDataButton", (-140, -320), (230, 90), GOLD, "CloudSaveDataText"),

@@ -9,6 +9,7 @@
 // `frames N` / `wait SECONDS` let N drawn frames pass, `screenshot FILE`
 // writes the last drawn frame as PNG, everything else is the headless set.
 #include "app/window_loop.h"
+#include "app/window_placement.h"
 
 #include <chrono>
 #include <cstdio>
@@ -86,6 +87,8 @@ int RunWindow(GameOptions options, const std::string& script) {
   GameHost host(std::move(options));
   WindowOptions wo;
   wo.softwareRenderer = std::getenv("DF_SOFTWARE_RENDERER") != nullptr;
+  const std::string dataDir = host.game().ctx().dataDir;
+  LoadWindowPlacement(dataDir, wo);
   std::string error;
   std::unique_ptr<Platform> platform = CreateSdlPlatform(wo, host.game().ctx(), error);
   if (!platform) {
@@ -144,6 +147,7 @@ int RunWindow(GameOptions options, const std::string& script) {
     const double spare = (1.0 / fps) - (platform->NowSeconds() - now);
     if (spare > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(spare - 0.001));
   }
+  if (const auto place = platform->Placement()) SaveWindowPlacement(dataDir, *place);
   host.game().Quit();
   return 0;
 }

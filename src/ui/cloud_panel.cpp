@@ -125,6 +125,18 @@ void OptionManager::PasteSaveFromClipboard() {
   StartCoroutine(QuitAfter(ctx(), 1.f));
 }
 
+void OptionManager::SaveShortcut() {
+  SaveAndLoad* sl = SaveAndLoad::Instance(ctx());
+  if (!sl) return;
+  const bool korean = SaveAndLoad::LanguageNum(ctx()) == 1;
+  if (!sl->save || !SaveAndLoad::Store(ctx()).writable()) {
+    ShowInstruction(korean ? "저장 공간에 기록할 수 없어 진행 상황이 저장되지 않습니다" : "无法写入存储空间，游戏进度不会被保存", true);
+    return;
+  }
+  sl->SaveData();
+  ShowInstruction(korean ? "저장했습니다" : "Saved", true);
+}
+
 void OptionManager::ExposeCloudPanel(Registry& r) {
   r.Component<OptionManager>("OptionManager")
       .Field("cloudSavePanel", &OptionManager::cloudSavePanel)
@@ -139,6 +151,7 @@ void OptionManager::ExposeCloudPanel(Registry& r) {
       .Op("LoadDataFromCloud", &OptionManager::LoadDataFromCloud)
       .Op("SetCloudText", &OptionManager::SetCloudText)
       .Op("CopySaveToClipboard", &OptionManager::CopySaveToClipboard)
+      .Op("SaveShortcut", &OptionManager::SaveShortcut)
       .Op("PasteSaveFromClipboard", &OptionManager::PasteSaveFromClipboard);
 }
 

@@ -117,6 +117,7 @@ class OptionManager : public NamedComponent<OptionManager> {
   // The save string through the system clipboard: a copy the player keeps, and
   // back (a whole save replaces the game, which then restarts on it).
   void CopySaveToClipboard();
+  void SaveShortcut();  // Ctrl+S: saves now and says so
   void PasteSaveFromClipboard();
   static void ExposeCloudPanel(Registry& r);
 

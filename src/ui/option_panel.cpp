@@ -14,6 +14,7 @@
 #include "engine/ui/events.h"
 #include "engine/ui/ui.h"
 #include "persistence/save_and_load.h"
+#include "services/gpgs_manager.h"
 #include "shop/shop_manager.h"
 #include "ui/option_manager.h"
 #include "ui/sound_manager.h"
@@ -59,6 +60,7 @@ void OptionManager::Start() {
 
 void OptionManager::Update() {
   if (scene().events().GetKeyDown(EventSystem::Key::Back)) BackKey();
+  if (scene().events().GetKeyDown(EventSystem::Key::Save)) SaveShortcut();
 }
 
 void OptionManager::SetOptionText() {
@@ -124,8 +126,13 @@ void OptionManager::ExitGame() {
 }
 
 void OptionManager::BackKey() {
-  // Topmost first: the item information (over the book), the recharge offer,
-  // then this component's own panels from the last drawn down.
+  // Topmost first: the game services' screens, the item information (over
+  // the book), the recharge offer, then this component's own panels from the
+  // last drawn down.
+  if (GameObject* o = scene().FindAny("SavedGameSelectPanel"); Shown(o))
+    if (auto* select = o->GetComponent<CloudSelectScreen>(); select && select->IsShown()) return select->Cancel();
+  if (GameObject* o = scene().FindAny("LeaderboardPanel"); Shown(o))
+    if (auto* board = o->GetComponent<LeaderboardScreen>(); board && board->IsShown()) return board->Close();
   GameObject* info = shopManager ? shopManager->itemInfoPanel : nullptr;
   if (Shown(info)) return shopManager->CloseItemInfoPanel();
   if (Shown(autoMergeReloadPanel)) return ClickAutoMergeReloadNoButton();

@@ -53,10 +53,10 @@ Json ShellState(GameHost& h) {
 }  // namespace
 
 void CommandsUi(Automation& a) {
-  a.Add("key", "key esc", [](GameHost& h, const CommandArgs& x) {
-    x.Expect(1, 1, "key esc");
-    if (x[0] != "esc") throw CommandError("usage: key esc (the back key is the one key the game reads)");
-    h.game().scene().events().KeyDown(EventSystem::Key::Back);
+  a.Add("key", "key esc|ctrl+s", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(1, 1, "key esc|ctrl+s");
+    if (x[0] != "esc" && x[0] != "ctrl+s") throw CommandError("usage: key esc|ctrl+s (the keys the game reads)");
+    h.game().scene().events().KeyDown(x[0] == "esc" ? EventSystem::Key::Back : EventSystem::Key::Save);
     RunFrames(h.game(), 1);
     return ShellState(h);
   });

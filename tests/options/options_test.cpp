@@ -74,6 +74,14 @@ TEST_F(Options, BackKeyOpensClosesAndStaysOutOfTheWay) {
   Ok("call OptionManager.CloseOptionPanel");
   Ok("call OptionManager.CloseOptionPanel");
   EXPECT_EQ(Ok("pause")["timeScaleZeroNumber"], 1);
+  Ok("unpause");
+
+  // The game services' screens lie above every panel: the key closes them first.
+  Ok("rank");
+  Ok("rank");  // the first signs in, the second shows the leaderboard
+  EXPECT_TRUE(Ok("panel LeaderboardPanel")["shown"]);
+  EXPECT_FALSE(Ok("key esc")["optionPanel"]);
+  EXPECT_FALSE(Ok("panel LeaderboardPanel")["shown"]);
 }
 
 TEST_F(Options, MenuLabelsInBothLanguages) {

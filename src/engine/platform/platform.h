@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/math.h"
@@ -22,10 +23,20 @@
 
 namespace df {
 
+// Where the window stood and how large it was, in window points.
+struct WindowPlacement {
+  std::optional<int> x, y;  // nothing: centred
+  int width = 450;
+  int height = 800;
+  bool maximized = false;
+};
+
 struct WindowOptions {
   std::string title = "Demon Forge";
   int width = 450;   // window points
   int height = 800;  // window points
+  std::optional<int> x, y;  // window points on the desktop; nothing: centred
+  bool maximized = false;
   bool vsync = true;
   // Software rendering without GL: identical pixels every run and a cheaper
   // first frame under Xvfb; what the window tests use.
@@ -66,6 +77,8 @@ class Platform {
   // Seconds since the platform was made, on a steady clock.
   virtual double NowSeconds() = 0;
   virtual Vec2 viewSize() = 0;  // view pixels
+  // The window's place on the desktop, for the next start; nothing without a window.
+  virtual std::optional<WindowPlacement> Placement() { return std::nullopt; }
 };
 
 // Headless: nothing is drawn and no input arrives. The app steps its own

@@ -36,11 +36,9 @@ Vec2 EventSystem::WorldToScreen(Vec2 w) const {
 }
 Vec2 EventSystem::pointerWorld() const { return ScreenToWorld(pos_); }
 
-void EventSystem::KeyDown(Key key) {
-  if (key == Key::Back) backDown_ = true;
-}
-bool EventSystem::GetKeyDown(Key key) const { return key == Key::Back && backDown_; }
-void EventSystem::EndFrame() { backDown_ = false; }
+void EventSystem::KeyDown(Key key) { keysDown_ |= uint8_t(1u << uint8_t(key)); }
+bool EventSystem::GetKeyDown(Key key) const { return (keysDown_ >> uint8_t(key)) & 1u; }
+void EventSystem::EndFrame() { keysDown_ = 0; }
 
 namespace {
 template <class Hit>

@@ -38,7 +38,10 @@ class EventSystem {
   bool pointerHeld() const { return held_; }
 
   // Keys a behaviour may ask about; the backends report them as they go down.
-  enum class Key : uint8_t { Back };  // Escape, or a device's back button
+  enum class Key : uint8_t {
+    Back,  // Escape, or a device's back button
+    Save,  // Ctrl+S
+  };
   void KeyDown(Key key);
   bool GetKeyDown(Key key) const;  // went down during this frame
   void EndFrame();                 // forgets this frame's keys (after the frame ran)
@@ -69,7 +72,7 @@ class EventSystem {
   };
   Scene& scene_;
   mutable std::vector<Hit> hits_;  // scratch of HitTest, kept to avoid a list per query
-  bool backDown_ = false;
+  uint8_t keysDown_ = 0;  // one bit per Key that went down this frame
   bool held_ = false;
   bool dragging_ = false;
   Vec2 pos_, pressPos_;

@@ -62,6 +62,25 @@ class SdlPlatform final : public Platform {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
   }
   Vec2 viewSize() override { return {static_cast<float>(box_.w), static_cast<float>(box_.h)}; }
+  std::optional<WindowPlacement> Placement() override {
+    WindowPlacement p;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (p.maximized || (flags & SDL_WINDOW_MINIMIZED)) {
+      // The restored size is the one worth keeping; SDL cannot tell it, so
+      // keep the last one seen while the window was normal.
+      if (!normal_) return std::nullopt;
+      WindowPlacement n = *normal_;
+      n.maximized = p.maximized;
+      return n;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    p.x = x;
+    p.y = y;
+    return p;
+  }
 
  private:
   void UpdateLayout();
@@ -80,6 +99,7 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<SceneRenderer> scene_;
   SDL_Texture* target_ = nullptr;
   ViewBox box_;
+  std::optional<WindowPlacement> normal_;  // the last place seen while neither maximised nor minimised
   int drawW_ = 0, drawH_ = 0;  // drawable pixels
   int winW_ = 0, winH_ = 0;    // window points
   Uint64 start_;
@@ -145,6 +165,8 @@ bool SdlPlatform::Pump(Scene& scene, PlatformEvents& out) {
             SetBackground(false, out);
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MOVED:
+            if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) normal_ = Placement();
             UpdateLayout();
             events.screenSize = viewSize();
             break;
@@ -157,6 +179,8 @@ bool SdlPlatform::Pump(Scene& scene, PlatformEvents& out) {
           out.escape = true;
           events.KeyDown(EventSystem::Key::Back);
         }
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_s && (e.key.keysym.mod & KMOD_CTRL))
+          events.KeyDown(EventSystem::Key::Save);
         break;
       // Touches also arrive as mouse events from SDL_TOUCH_MOUSEID; those are
       // skipped so that one finger is one pointer.
@@ -258,9 +282,25 @@ std::unique_ptr<Platform> CreateSdlPlatform(const WindowOptions& o, Context& ctx
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   };
-  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(o.width, 90), std::max(o.height, 160),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const int width = std::clamp(o.width, 90, 8192), height = std::clamp(o.height, 160, 8192);
+  // A remembered place counts only while some display still shows a good part
+  // of the window (monitors come and go between runs).
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (o.x && o.y) {
+    const SDL_Rect want{*o.x, *o.y, width, height};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect bounds, seen;
+      if (SDL_GetDisplayUsableBounds(d, &bounds) == 0 && SDL_IntersectRect(&want, &bounds, &seen) &&
+          seen.w >= std::min(width, 100) && seen.h >= std::min(height, 100)) {
+        x = *o.x;
+        y = *o.y;
+        break;
+      }
+    }
+  }
+  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), x, y, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (o.maximized ? Uint32(SDL_WINDOW_MAXIMIZED) : 0u));
   if (!w) return fail("cannot open a window: ", nullptr);
   SDL_SetWindowMinimumSize(w, 90, 160);
   const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
