@@ -411,7 +411,7 @@ int Bot::Run() {
                      "weapon_level,shield_level,potion_level,deaths,purchases\n");
   const double end = o_.hours * 3600.0;
   const bool idle = o_.strategy == "idle";
-  const int taps = o_.strategy == "fighter" ? 2 : o_.strategy == "idle" ? 0 : 4;
+  const int taps = o_.strategy == "idle" ? 0 : 4;
   constexpr double kTick = 2.0;       // seconds of play between two looks
   constexpr double kVisit = 300.0;    // the idle player's visit, every hour
   double visitStart = 0;
