@@ -12,12 +12,18 @@
 // routine from inside itself (or from a routine it awaits) is safe: its frame
 // is destroyed after the current step returns. A routine that throws is
 // logged and stopped; its owner and every other routine run on.
+//
+// Why our own: C++20 coroutines are the library; what is left is the glue to
+// the scene (who owns a routine, game or real time, stop on deactivation),
+// which no coroutine library (cppcoro, Boost.Asio) knows, and which is the
+// part the game's behaviour depends on.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace df {
@@ -121,6 +127,8 @@ class Routines {
     Routine::Handle root;
     bool stopped;
   };
+  Entry* FindEntry(uint32_t id);
+  const Entry* FindEntry(uint32_t id) const;
   bool Ready(Routine::Handle leaf) const;
   void ReportFault(uint32_t id, const std::exception_ptr& error);
   // Runs one step of the routine whose innermost frame is `leaf`; false when the whole routine ended.
@@ -130,7 +138,8 @@ class Routines {
   void Compact();
 
   Scene& scene_;
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;                            // sorted by id
+  std::unordered_map<const Component*, uint32_t> perOwner_;  // entries per owner, stopped ones included
   uint32_t nextId_ = 1;
   int stepping_ = 0;
 };
