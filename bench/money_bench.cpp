@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <random>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -71,5 +73,55 @@ void BM_MoneyParse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoneyParse);
+
+// Random normal amounts across units 0..40, signs mixed, so that products fall
+// on either side of 1000 and comparisons on either side of each other at random.
+const std::vector<Money>& RandomAmounts() {
+    static const std::vector<Money> v = [] {
+        std::mt19937_64 rng(3);
+        std::uniform_real_distribution<double> mant(1.0, 1000.0);
+        std::uniform_int_distribution<std::uint32_t> unit(0, 40);
+        std::vector<Money> out(4096);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double m = mant(rng) * (rng() % 8 == 0 ? -1 : 1);
+            out[i] = Money(m, unit(rng));
+        }
+        return out;
+    }();
+    return v;
+}
+
+void BM_MoneyMultiplyRandom(benchmark::State& state) {
+    const auto& v = RandomAmounts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Money r = v[i & 4095] * v[(i * 7 + 1) & 4095];
+        benchmark::DoNotOptimize(r);
+        ++i;
+    }
+}
+BENCHMARK(BM_MoneyMultiplyRandom);
+
+void BM_MoneyCompareRandom(benchmark::State& state) {
+    const auto& v = RandomAmounts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        bool r = v[i & 4095] >= v[(i * 7 + 1) & 4095];
+        benchmark::DoNotOptimize(r);
+        ++i;
+    }
+}
+BENCHMARK(BM_MoneyCompareRandom);
+
+void BM_MoneyToStringRandom(benchmark::State& state) {
+    const auto& v = RandomAmounts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto text = v[i & 4095].ToString("0.##");
+        benchmark::DoNotOptimize(text);
+        ++i;
+    }
+}
+BENCHMARK(BM_MoneyToStringRandom);
 
 } // namespace

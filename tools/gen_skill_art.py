@@ -193,3 +193,16 @@ write("ui_equip", 40, 40, solid([
     rect(6, 20, 28, 16, 4, fill="#dff4ff"),
     poly([(20, 24), (32, 12), (24, 12), (24, 2), (16, 2), (16, 12), (8, 12)], fill="#2a6a9a"),
 ]))
+# The demon level-up row: the demon king's horned head under a crown, on a crimson badge.
+write("ui_demon_level", BOX, BOX, badge("#b0303a", "#3a0810") + solid([
+    poly([(40, 52), (26, 18), (52, 42)], grad=grad("#f4ead8", "#b8a888", (30, 20), (48, 50))),
+    poly([(88, 52), (102, 18), (76, 42)], grad=grad("#f4ead8", "#b8a888", (98, 20), (80, 50))),
+    ellipse((64, 74), 30, 28, grad=grad("#ff6a5a", "#a01822", (50, 50), (74, 104))),
+    poly([(44, 46), (50, 30), (58, 42), (64, 26), (70, 42), (78, 30), (84, 46)],
+         grad=grad("#fff2a0", "#d89a1a", (64, 26), (64, 46))),
+]) + [
+    ellipse((53, 72), 6, 5, fill="#fff27a"),
+    ellipse((75, 72), 6, 5, fill="#fff27a"),
+    line([(52, 90), (76, 90)], 3, fill=OUT),
+    circle((64, 64), 60, stroke=OUT, sw=SW),
+])

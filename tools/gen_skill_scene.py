@@ -84,7 +84,7 @@ def price_button(name, price_name, active=True):
 
 def demon_row():
     return node("DemonLevelRow", [rt((0, 0), (ROW_W, ROW_H)), image("#3a2436f0", "ui_tab", preserveAspect=False)], [
-        node("DemonIcon", [rt((-290, 10), (70, 70)), image(WHITE, "ui_icon_skill", raycast=False)]),
+        node("DemonIcon", [rt((-290, 10), (77, 77)), image(WHITE, "ui_demon_level", raycast=False)]),
         label("DemonLevelText", "Lv.0", (-290, -38), (110, 28), 22, "#ffe066"),
         label("DemonTitleText", "", (TEXT_X, 32), (TEXT_W, 32), 28, GOLD_TEXT, "Left"),
         label("DemonExplanationText", "", (TEXT_X, -16), (TEXT_W, 70), 18, WHITE, "Left"),

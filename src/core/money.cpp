@@ -4,6 +4,8 @@
 // return text build a std::string (short amounts fit its inline buffer).
 #include "core/money.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -47,6 +49,52 @@ NumberPattern ReadPattern(std::string_view format) {
     return p;
 }
 
+// The 15 significant digits of m in [1, 1000), correctly rounded (ties to
+// even), written to out[0..15); returns the decimal exponent of the first.
+// Exact integer arithmetic gives what std::to_chars gives, at a fraction of
+// its cost: m = mantissa * 2^-shift, so m * 10^s is a 100-bit product whose
+// top bits are the digits. Normal amounts always take this path.
+__extension__ typedef unsigned __int128 U128;  // GCC and Clang both have it
+
+int FifteenDigits(double m, char* out) {
+    constexpr std::uint64_t kPow10[] = {100000000000000ull, 10000000000000ull, 1000000000000ull};
+    const int exponent = m >= 100 ? 2 : m >= 10 ? 1 : 0;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(m);
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const int shift = 1075 - static_cast<int>(bits >> 52);  // 43..52 for [1, 1000)
+    const U128 product = static_cast<U128>(mantissa) * kPow10[exponent];
+    std::uint64_t n = static_cast<std::uint64_t>(product >> shift);
+    const U128 rest = product & ((static_cast<U128>(1) << shift) - 1);
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (n & 1))) ++n;
+    int e = exponent;
+    if (n == 1000000000000000ull) {  // 9.99…95 rounds up to the next decade
+        n /= 10;
+        ++e;
+    }
+    // Two halves, two digits a step: short independent chains instead of
+    // fifteen dependent divisions.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint64_t hi = n / 100000000, lo = n % 100000000;  // 7 and 8 digits
+    for (int i = 6; i >= 0; i -= 2) {
+        const std::uint64_t l2 = lo % 100, h2 = hi % 100;
+        lo /= 100;
+        hi /= 100;
+        out[i + 7] = kPairs[2 * l2];
+        out[i + 8] = kPairs[2 * l2 + 1];
+        if (i > 0) {
+            out[i - 1] = kPairs[2 * h2];
+            out[i] = kPairs[2 * h2 + 1];
+        } else {
+            out[0] = kPairs[2 * h2 + 1];
+        }
+    }
+    return e;
+}
+
 void AppendNumber(std::string& out, double number, const NumberPattern& p) {
     if (std::isnan(number)) {
         out += "NaN";
@@ -67,6 +115,8 @@ void AppendNumber(std::string& out, double number, const NumberPattern& p) {
     digits[0] = '0';
     if (magnitude == 0) {
         for (int i = 1; i < kDigits; ++i) digits[i] = '0';
+    } else if (magnitude >= 1 && magnitude < 1000) {
+        point = FifteenDigits(magnitude, digits + 1) + 2;
     } else {
         char buf[32];
         const auto res = std::to_chars(buf, buf + sizeof buf, magnitude,
@@ -104,13 +154,19 @@ void AppendNumber(std::string& out, double number, const NumberPattern& p) {
     bool nonZero = intLen > 0;
     for (int i = 0; i < fracLen && !nonZero; ++i) nonZero = digitAt(point + i) != '0';
 
-    if (negative && nonZero) out += '-';
-    for (int i = intLen; i < p.intMin; ++i) out += '0';
-    for (int i = first; i < point; ++i) out += digitAt(i);
+    // One resize and plain stores: appending a character at a time was half
+    // the cost of showing an amount.
+    const std::size_t start = out.size();
+    out.resize(start + 2 + static_cast<std::size_t>(std::max(intLen, p.intMin) + fracLen));
+    char* w = out.data() + start;
+    if (negative && nonZero) *w++ = '-';
+    for (int i = intLen; i < p.intMin; ++i) *w++ = '0';
+    for (int i = first; i < point; ++i) *w++ = digitAt(i);
     if (fracLen > 0) {
-        out += '.';
-        for (int i = 0; i < fracLen; ++i) out += digitAt(point + i);
+        *w++ = '.';
+        for (int i = 0; i < fracLen; ++i) *w++ = digitAt(point + i);
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
 void AppendUnitLetters(std::string& out, std::uint32_t unit) {

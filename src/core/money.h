@@ -8,6 +8,7 @@
 // free number formatter shared with other counters.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -160,8 +161,12 @@ struct Money {
         // Amounts are nearly always in normal form already; skip the loops then.
         const double mag = money_detail::Abs(m.value);
         if (!(mag < UnitRate && (mag >= 1 || m.unit == 0))) m.SetMoney();
+        // The unit span takes the mantissa's sign without a branch (signs
+        // come mixed at random). Only a -0 mantissa, which sits at unit 0 with
+        // a zero span, can tell copysign from a test for < 0: its key is -0
+        // instead of +0, which every comparison counts as equal.
         const double span = static_cast<double>(static_cast<std::uint64_t>(m.unit) * UnitRate);
-        return m.value + (m.value < 0 ? -span : span);
+        return m.value + __builtin_copysign(span, m.value);  // the builtin is constexpr
     }
 
     friend constexpr Money operator+(Money a, Money b) {
@@ -179,7 +184,20 @@ struct Money {
     friend constexpr Money operator*(Money a, Money b) {
         // Saturate rather than wrap: a wrapped unit would turn a vast amount small.
         const std::uint32_t u = b.unit > UINT32_MAX - a.unit ? UINT32_MAX : a.unit + b.unit;
-        return Money(a.value * b.value, u);
+        const double p = a.value * b.value;
+        // Two normal amounts multiply to 1 <= |p| < 10^6: one step of the
+        // normalisation at most, taken without a branch (the product lands on
+        // either side of 1000 at random, which a branch would mispredict).
+        // Anything else takes the loops of the constructor, with the same result.
+        const double mag = money_detail::Abs(p);
+        if (mag >= 1 && mag < 1e6 && u != UINT32_MAX) {
+            const bool up = mag >= UnitRate;
+            Money m;
+            m.value = up ? p / UnitRate : p;
+            m.unit = u + static_cast<std::uint32_t>(up);
+            return m;
+        }
+        return Money(p, u);
     }
     // Dividing by a zero amount gives the zero amount: the results feed fill
     // ratios, where an infinite or NaN share would only spread.

@@ -9,6 +9,7 @@
 // the life of the context.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -50,7 +51,12 @@ class Context {
   Clock* clock() const { return clock_.get(); }
   void SetClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
 
+  // Keeps the line (the `log` command reads them) and writes it to the log
+  // file when one is set, else to the terminal's error stream.
   void Log(const std::string& line);
+  // Sends the log to `path` from now on (appended; started afresh past 1 MiB).
+  // False, and the terminal kept, when the file cannot be opened.
+  bool SetLogFile(const std::string& path);
 
   template <class T>
   T& Get() {
@@ -76,6 +82,7 @@ class Context {
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<Clipboard> clipboard_;
+  std::FILE* logFile_ = nullptr;
   std::shared_ptr<Clock> clock_;
 };
 

@@ -60,6 +60,8 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // and the game plays without saving.
   std::error_code ignored;
   if (!c.dataDir.empty()) std::filesystem::create_directories(c.dataDir, ignored);
+  // A window's player reads the screen, not a terminal: the log goes beside the save.
+  if (!options_.headless && !c.dataDir.empty()) c.SetLogFile(c.dataDir + "/demon-forge.log");
   // Headless runs keep the null audio, which records what was asked of it.
   if (!options_.headless) c.SetAudio(MakeSdlAudio());
 

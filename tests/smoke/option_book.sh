@@ -14,6 +14,9 @@ command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 # The book entry of the option panel: canvas (360, 588) of 720x1280, so
 # pixel (225, 432) of the 450x800 window.
 bx=225 by=432
+# The music slider's track spans canvas x 190..590 at y 930: pixel (150, 219)
+# is an eighth of the way along.
+sx=150 sy=219
 
 cat > "$out/script.txt" <<SCRIPT
 frames 20
@@ -22,6 +25,7 @@ wait 2.5
 panel OptionPanel
 screenshot $out/option.png
 wait 2.5
+get DataManager.bgmVolumeScale
 book
 screenshot $out/book.png
 wait 2.5
@@ -41,6 +45,10 @@ xdotool mousemove --window "\$wid" 20 780
 sleep 0.3
 xdotool key Escape
 for i in \$(seq 1 100); do [ -s "$out/option.png" ] && break; sleep 0.1; done
+xdotool mousemove --window "\$wid" $sx $sy
+sleep 0.2
+xdotool click 1
+sleep 0.2
 xdotool mousemove --window "\$wid" $bx $by
 sleep 0.2
 xdotool click 1
@@ -57,6 +65,9 @@ answers="$out/answers.txt"
 shown() { grep '"texts"' "$answers" | sed -n "$1p" | grep -o '^{[^[]*"shown":[a-z]*' | grep -o '"shown":[a-z]*' | tail -1; }
 [ "$(shown 1)" = '"shown":true' ] || { echo "Escape did not open the option panel"; cat "$answers"; exit 1; }
 grep '"texts"' "$answers" | sed -n 1p | grep -q '도감' || { echo "the option panel has no book label"; exit 1; }
+volume=$(grep -o '"value":[0-9.e-]*' "$answers" | head -1 | cut -d: -f2)
+echo "music volume after the slider click: $volume"
+awk -v v="$volume" 'BEGIN { exit !(v > 0.08 && v < 0.17) }' || { echo "the slider click did not set the music volume"; cat "$answers"; exit 1; }
 book=$(grep '"cells"' "$answers" || true)
 [ -n "$book" ] || { echo "no book answer"; cat "$answers"; exit 1; }
 echo "$book" | grep -q '"open":true' || { echo "the click did not open the book"; exit 1; }

@@ -128,6 +128,8 @@ Tween Tweens::Make(GameObject* target, float duration, std::function<void(bool)>
   it.duration = duration > 0.f ? duration : 0.f;
   it.born = stepping_ ? stepSerial_ : 0;
   it.target = target ? target->handle() : ObjectHandle{};
+  it.key = target;
+  if (target) byTarget_[target].push_back(idx);
   it.begin = std::move(begin);
   it.apply = std::move(apply);
   Tween t;
@@ -157,6 +159,7 @@ void Tweens::Step() {
       it->apply = nullptr;
       it->onComplete = nullptr;
       ++it->generation;
+      Unindex(static_cast<uint32_t>(idx));
       free_.push_back(static_cast<uint32_t>(idx));
       continue;
     }
@@ -220,16 +223,37 @@ void Tweens::Step() {
   stepping_ = false;
 }
 
+void Tweens::Unindex(uint32_t idx) {
+  Item& it = items_[idx];
+  if (!it.key) return;
+  auto entry = byTarget_.find(it.key);
+  it.key = nullptr;
+  if (entry == byTarget_.end()) return;
+  auto& slots = entry->second;
+  slots.erase(std::remove(slots.begin(), slots.end(), idx), slots.end());
+  if (slots.empty()) byTarget_.erase(entry);
+}
+
 void Tweens::KillAll(GameObject* obj, bool complete) {
   if (!obj) return;
   const ObjectHandle h = obj->handle();
-  for (size_t i = 0; i < items_.size(); ++i) {
-    Item& it = items_[i];
-    if (!it.live || it.killed || !(it.target == h)) continue;
+  // In slot order, as a walk over the whole table would go; a completion may
+  // start more tweens on the object, and those later in the table die too.
+  uint32_t next = 0;
+  for (;;) {
+    auto entry = byTarget_.find(obj);
+    if (entry == byTarget_.end()) return;
+    uint32_t pick = UINT32_MAX;
+    for (uint32_t i : entry->second) {
+      const Item& it = items_[i];
+      if (i >= next && i < pick && it.live && !it.killed && it.target == h) pick = i;
+    }
+    if (pick == UINT32_MAX) return;
+    next = pick + 1;
     Tween t;
     t.owner_ = this;
-    t.index_ = static_cast<uint32_t>(i);
-    t.generation_ = it.generation;
+    t.index_ = pick;
+    t.generation_ = items_[pick].generation;
     t.Kill(complete);
   }
 }

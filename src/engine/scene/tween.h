@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -108,6 +109,7 @@ class Tweens {
     double elapsed = 0;              // seconds into the current loop
     uint64_t born = 0;               // Step serial it was made in (0: outside a Step)
     ObjectHandle target;
+    const GameObject* key = nullptr;  // the target when made: its entry in byTarget_
     std::function<void(bool)> begin;
     std::function<void(float)> apply;
     std::function<void()> onComplete;
@@ -116,9 +118,15 @@ class Tweens {
   Tween Make(GameObject* target, float duration, std::function<void(bool)> begin,
              std::function<void(float)> apply);
 
+  void Unindex(uint32_t idx);
+
   Scene& scene_;
   std::vector<Item> items_;
   std::vector<uint32_t> free_;
+  // Slots of the tweens made on each object, so that a hit's KillAll looks at
+  // its own few instead of every running tween. An entry may outlive its
+  // object (the handle check settles it) until Step frees its tweens.
+  std::unordered_map<const GameObject*, std::vector<uint32_t>> byTarget_;
   uint64_t stepSerial_ = 0;  // counts Steps; a tween made during one waits for the next
   bool stepping_ = false;
 };
