@@ -3,7 +3,8 @@
 # Usage: scripts/deps.sh [build|window]   (window adds Xvfb, xdotool and ImageMagick)
 set -euo pipefail
 pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev
-      libsqlite3-dev libsodium-dev fonts-wqy-microhei libgtest-dev libgmock-dev libbenchmark-dev)
+      libsqlite3-dev libsodium-dev libpng-dev fonts-wqy-microhei libgtest-dev libgmock-dev libbenchmark-dev
+      gnuplot-nox parallel)
 if [ "${1:-build}" = window ]; then
   pkgs+=(xvfb xauth xdotool imagemagick)
 fi

@@ -14,12 +14,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <thread>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "engine/media/audio.h"
 #include "engine/platform/platform.h"
 #include "automation/automation.h"
 
@@ -64,6 +66,29 @@ struct ScriptRunner {
   }
 };
 
+// With DF_FRAME_TIMES set, the CLOCK_MONOTONIC times of the first and the last
+// presented frame go to standard error, for bench/startup_ratio.py.
+struct FrameTimes {
+  bool on = std::getenv("DF_FRAME_TIMES") != nullptr;
+  long long first = 0, last = 0;  // nanoseconds
+  static long long Now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+  }
+  void Presented() {
+    if (!on) return;
+    last = Now();
+    if (!first) {
+      first = last;
+      std::fprintf(stderr, "df-frame first %lld\n", first);
+    }
+  }
+  ~FrameTimes() {
+    if (on && last) std::fprintf(stderr, "df-frame last %lld\n", last);
+  }
+};
+
 }  // namespace
 
 int RunWindow(GameOptions options, const std::string& script) {
@@ -97,6 +122,7 @@ int RunWindow(GameOptions options, const std::string& script) {
     return 1;
   }
   Automation automation;
+  FrameTimes frameTimes;
   double last = platform->NowSeconds();
   bool inBackground = false;
   for (;;) {
@@ -141,6 +167,7 @@ int RunWindow(GameOptions options, const std::string& script) {
     last = now;
     host.game().Frame(step > 0 ? step : 0.f);
     platform->Render(host.game().scene());
+    frameTimes.Presented();
     if (runner.Step(host, automation, *platform) || host.game().quitRequested()) break;
     // Vsync normally paces the loop; without it (software or virtual displays) hold to the target rate.
     const int fps = host.game().ctx().time.targetFrameRate > 0 ? host.game().ctx().time.targetFrameRate : 60;
@@ -149,6 +176,7 @@ int RunWindow(GameOptions options, const std::string& script) {
   }
   if (const auto place = platform->Placement()) SaveWindowPlacement(dataDir, *place);
   host.game().Quit();
+  LeaveAudioOpenAtExit();  // the process ends with this function
   return 0;
 }
 

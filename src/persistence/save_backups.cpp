@@ -82,6 +82,7 @@ std::string ReadSmallFile(const fs::path& path) {
 std::vector<SaveBackup> Files(const std::string& dataDir) {
   std::vector<SaveBackup> out;
   std::error_code ec;
+  if (fs::is_symlink(Folder(dataDir), ec)) return out;
   for (const auto& e : fs::directory_iterator(Folder(dataDir), ec)) {
     const int64_t s = MillisOf(e.path().filename().string());
     if (s >= 0) out.push_back({e.path().string(), s, {}});
@@ -100,6 +101,11 @@ bool KeepBackup(const std::string& dataDir, const std::string& saveString, int64
   // either way counts as recent.
   if (!force && !files.empty() && std::llabs(nowUnixMillis - files.front().unixMillis) < kBackupSpacing) return true;
   std::error_code ec;
+  // Like the store, never through a link the data directory may hold.
+  if (fs::is_symlink(Folder(dataDir), ec)) {
+    *why = Folder(dataDir).string() + " is a link; no backup is kept through it";
+    return false;
+  }
   fs::create_directories(Folder(dataDir), ec);
   if (ec) {
     *why = "cannot make " + Folder(dataDir).string() + ": " + ec.message();

@@ -30,8 +30,15 @@ void RegisterClips(Context& ctx) {
   static const std::vector<float> kNone;
   for (const std::string& name : lib.Names()) {
     // A muted backend never plays: it needs the names only, not the samples.
-    const std::vector<float>* samples = audio.muted() ? &kNone : lib.Samples(name, audio.sampleRate());
-    audio.RegisterClip(name, samples ? *samples : kNone);
+    // One that plays renders each clip when it first needs it (or on a worker
+    // beforehand), from its own copy of the description.
+    const SoundDesc* desc = lib.Find(name);
+    if (audio.muted() || !desc) {
+      audio.RegisterClip(name, kNone);
+      continue;
+    }
+    const int rate = audio.sampleRate();
+    audio.RegisterClipSource(name, [d = *desc, rate] { return Synthesise(d, rate); });
   }
 }
 

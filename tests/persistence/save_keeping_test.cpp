@@ -93,6 +93,16 @@ TEST_F(SaveKeeping, BackupsAreSpacedAMinuteApartAndOnlyTheNewestThreeStay) {
   EXPECT_EQ(backups[2]["stage"], 3);
 }
 
+TEST_F(SaveKeeping, ABackupFolderThatIsALinkIsNeitherWrittenNorRead) {
+  const std::string elsewhere = dir_ + "-elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_symlink(elsewhere, dir_ + "/backups");
+  Ok("save");
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing written through the link";
+  EXPECT_TRUE(Ok("backups")["backups"].empty());
+  fs::remove_all(elsewhere);
+}
+
 TEST_F(SaveKeeping, ADamagedStoreStartsFromTheNewestBackupThatLoads) {
   Ok("set DataManager.currentGem 300");
   Ok("save");

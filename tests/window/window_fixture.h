@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <png.h>
 
 #include "engine/context.h"
 #include "engine/media/picture.h"
@@ -22,41 +23,20 @@
 
 namespace df::testing {
 
-// Decodes a PNG written by WritePng (RGBA, stored blocks, filter 0).
+// Reads a PNG file as 8-bit RGBA; empty when it cannot be read.
 inline RasterImage ReadOwnPng(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto be32 = [&](size_t p) {
-    return (uint32_t(uint8_t(f[p])) << 24) | (uint32_t(uint8_t(f[p + 1])) << 16) | (uint32_t(uint8_t(f[p + 2])) << 8) |
-           uint32_t(uint8_t(f[p + 3]));
-  };
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
   RasterImage img;
-  std::string z;
-  for (size_t p = 8; p + 12 <= f.size();) {
-    const uint32_t len = be32(p);
-    const std::string type = f.substr(p + 4, 4);
-    if (type == "IHDR") {
-      img.w = static_cast<int>(be32(p + 8));
-      img.h = static_cast<int>(be32(p + 12));
-    } else if (type == "IDAT") {
-      z += f.substr(p + 8, len);
-    }
-    p += 12 + len;
-  }
-  std::string raw;
-  for (size_t p = 2; p + 5 <= z.size();) {  // after the zlib header
-    const bool last = z[p] & 1;
-    const size_t n = uint8_t(z[p + 1]) | (size_t(uint8_t(z[p + 2])) << 8);
-    raw += z.substr(p + 5, n);
-    p += 5 + n;
-    if (last) break;
-  }
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
+  png.format = PNG_FORMAT_RGBA;
+  img.w = static_cast<int>(png.width);
+  img.h = static_cast<int>(png.height);
   img.rgba.resize(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
-  const size_t row = static_cast<size_t>(img.w) * 4 + 1;
-  if (raw.size() < row * static_cast<size_t>(img.h)) return {};
-  for (int y = 0; y < img.h; ++y)
-    std::memcpy(&img.rgba[static_cast<size_t>(y) * static_cast<size_t>(img.w)], raw.data() + row * static_cast<size_t>(y) + 1,
-                row - 1);
+  if (!png_image_finish_read(&png, nullptr, img.rgba.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return {};
+  }
   return img;
 }
 

@@ -4,6 +4,7 @@
 // the null backend (headless, tests) only records what it was asked to do.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   // Mono float samples at sampleRate(); the backend keeps its own copy.
   virtual void RegisterClip(const std::string& name, const std::vector<float>& samples) = 0;
+  // A clip made on demand: a backend that plays may call make() later, from
+  // another thread, once (so it must own what it reads); this one makes it now.
+  virtual void RegisterClipSource(const std::string& name, std::function<std::vector<float>()> make) {
+    RegisterClip(name, make());
+  }
   virtual void PlayMusic(const std::string& clip, bool loop) = 0;
   virtual void StopMusic() = 0;
   virtual void SetMusicVolume(float volume) = 0;                      // 0..1
@@ -49,7 +55,10 @@ class NullAudio : public AudioBackend {
   float musicVolume = 1.f;
 };
 
-std::unique_ptr<AudioBackend> MakeSdlAudio();  // null-like muted backend if the device fails
+std::unique_ptr<AudioBackend> MakeSdlAudio();
+// From now on a closing SDL backend leaves the device to the system instead
+// of waiting for SDL's audio thread: for the end of the process only.
+void LeaveAudioOpenAtExit();  // null-like muted backend if the device fails
 
 // A sound source component: one for music, one for effects.
 class AudioSource : public Component {

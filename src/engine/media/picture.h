@@ -9,6 +9,12 @@
 //
 // The file format is documented in assets/art/FORMAT.md. Coordinates are
 // design-box pixels, origin top-left, y down, like an SVG viewBox.
+//
+// Why our own: the art is a few hundred small JSON descriptions of filled
+// shapes, gradients and strokes. An SVG library (librsvg, resvg, nanosvg)
+// would make us write and parse SVG text, and drag in a text and CSS stack
+// (librsvg: cairo, pango, glib) several times the size of the game, for a
+// subset we draw in 500 lines with the exact anti-aliasing the tests pin.
 #pragma once
 
 #include <cstdint>

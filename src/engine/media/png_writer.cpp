@@ -1,5 +1,6 @@
-// png_writer.cpp — PNG chunks (length, type, data, CRC-32) around a zlib
-// stream of stored deflate blocks (each at most 65535 bytes) with its Adler-32.
+// png_writer.cpp — PNG files through libpng (real deflate compression: a
+// screenshot is a tenth of its stored size), and the exact in-memory encoder
+// of stored deflate blocks (each at most 65535 bytes) with its Adler-32.
 //
 // Layout: checksums, chunk writer, EncodePng, WritePng.
 #include "engine/media/png_writer.h"
@@ -8,6 +9,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+
+#include <png.h>
 
 namespace df {
 namespace {
@@ -96,13 +99,16 @@ std::vector<uint8_t> EncodePng(const RasterImage& image) {
 }
 
 bool WritePng(const RasterImage& image, const std::string& path) {
-  std::vector<uint8_t> png = EncodePng(image);
-  if (png.empty()) return false;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
+  if (image.w <= 0 || image.h <= 0 || image.rgba.size() < static_cast<size_t>(image.w) * static_cast<size_t>(image.h))
+    return false;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.w);
+  png.height = static_cast<png_uint_32>(image.h);
+  png.format = PNG_FORMAT_RGBA;  // the pixels' bytes in memory order: r, g, b, a
+  const int ok = png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr);
+  png_image_free(&png);
+  return ok != 0;
 }
 
 }  // namespace df

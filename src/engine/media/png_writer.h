@@ -1,7 +1,7 @@
-// png_writer.h — a minimal PNG encoder for raster images and screenshots.
+// png_writer.h — PNG output for raster images and screenshots.
 //
-// Writes 8-bit RGBA, no filtering, zlib "stored" blocks (no compression): the
-// files are larger than they need be but the encoder is tiny and exact.
+// Files go through libpng, compressed. EncodePng is an exact in-memory form:
+// 8-bit RGBA, no filtering, zlib "stored" blocks, byte for byte predictable.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,8 @@ namespace df {
 // The whole PNG file in memory; empty for an image with no pixels.
 std::vector<uint8_t> EncodePng(const RasterImage& image);
 
-// False when the image is empty or the file cannot be written completely.
+// Compressed 8-bit RGBA; false when the image is empty or the file cannot be
+// written completely.
 bool WritePng(const RasterImage& image, const std::string& path);
 
 }  // namespace df

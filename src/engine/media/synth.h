@@ -7,6 +7,12 @@
 //
 // Layout: the description types, the parser and renderer, then SoundLibrary,
 // which loads a directory of descriptions and caches what it has rendered.
+//
+// Why our own: Debian's synthesis libraries are instruments for music software
+// (FluidSynth wants SoundFont banks, which are recorded samples we do not
+// ship; csound and STK are whole languages or toolkits). The game needs a few
+// oscillators, envelopes, noise and a note sequencer, rendered offline into
+// clips, which is a few hundred lines and keeps every sound a readable file.
 #pragma once
 
 #include <cstdint>

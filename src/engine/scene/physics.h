@@ -6,6 +6,11 @@
 // tweens have moved things, bodies integrate and every new overlap of two
 // enabled colliders on active objects, at least one of them a trigger and on
 // layers that interact, sends OnTriggerEnter2D to both objects' components.
+//
+// Why our own: Box2D was weighed and left out (its sensors report no contact
+// between kinematic and static bodies, which is the enemy-against-character
+// case), and Chipmunk2D has the same split; a solver is not needed, only
+// overlaps, one circle query and falling drops, which fit in this file.
 #pragma once
 
 #include <cstdint>

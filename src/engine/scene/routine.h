@@ -12,6 +12,11 @@
 // routine from inside itself (or from a routine it awaits) is safe: its frame
 // is destroyed after the current step returns. A routine that throws is
 // logged and stopped; its owner and every other routine run on.
+//
+// Why our own: C++20 coroutines are the library; what is left is the glue to
+// the scene (who owns a routine, game or real time, stop on deactivation),
+// which no coroutine library (cppcoro, Boost.Asio) knows, and which is the
+// part the game's behaviour depends on.
 #pragma once
 
 #include <coroutine>

@@ -9,6 +9,11 @@
 // value before it turns. Kill() is safe from anywhere, including the tween's
 // own callback.
 //
+// Why our own: the C++ tween libraries (tweeny, CppTweener) animate plain
+// values and know nothing of scene objects that die, game time that stops at
+// a zero time scale, or killing from a callback; the easing curves are a
+// page, and the rest is that scene glue.
+//
 //   auto t = tweens.Move(obj, {1, 2}, 0.5f).SetEase(Ease::QuadIn).OnComplete([]{...});
 //   t.Kill();
 #pragma once

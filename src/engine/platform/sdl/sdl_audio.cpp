@@ -1,9 +1,15 @@
 // sdl_audio.cpp — the SDL_mixer audio backend.
 //
 // Channel 0 is kept for music; channels 1..16 play effects, a new effect
-// taking the oldest one when all are busy. Clips are converted once, at
-// registration, from mono float to the device's own format and kept in
-// buffers owned here: SDL_mixer plays them in place without copying.
+// taking the oldest one when all are busy. Clips are converted once from mono
+// float to the device's own format and kept in buffers owned here: SDL_mixer
+// plays them in place without copying.
+//
+// Clips are rendered when needed, not before the first frame: a worker thread
+// renders every registered clip in turn (the music first once it is asked
+// for, and the music starts when it is ready); an effect asked for before the
+// worker reached it is rendered on the spot. The float samples are dropped as
+// soon as the device's copy exists.
 //
 // Opening the device can fail (no sound card, a bad SDL_AUDIODRIVER); the game
 // then plays muted through the recording null backend, never stops.
@@ -11,10 +17,17 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "engine/media/audio.h"
 
@@ -25,96 +38,238 @@ constexpr int kMusicChannel = 0;
 constexpr int kEffectChannels = 16;
 constexpr int kEffectGroup = 1;
 
+std::atomic<bool> gLeaveOpenAtExit{false};
+
+struct Clip {
+  std::vector<Uint8> bytes;  // device format; SDL_mixer reads it in place
+  Mix_Chunk* chunk = nullptr;
+};
+
+// What the main thread and the worker share; the worker keeps it alive after
+// the backend is gone, so that ending the game never waits for a render.
+struct ClipTable {
+  std::mutex m;
+  std::condition_variable cv;
+  struct Entry {
+    std::function<std::vector<float>()> make;  // empty once taken
+    std::unique_ptr<Clip> clip;                // set when rendered (chunk may be null: silent)
+  };
+  std::map<std::string, Entry> entries;
+  std::deque<std::string> order;  // registration order, what the worker walks
+  std::string first;              // asked for: the worker's next
+  std::string music;              // music waiting for its clip
+  bool musicLoop = true;
+  bool stop = false;
+  int freq = 0;
+  Uint16 format = 0;
+  int channels = 0;
+};
+
+std::unique_ptr<Clip> Convert(const std::vector<float>& samples, int freq, Uint16 format, int channels) {
+  auto clip = std::make_unique<Clip>();
+  if (samples.empty()) return clip;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, freq, format, static_cast<Uint8>(channels), freq) < 0) return clip;
+  cvt.len = static_cast<int>(samples.size() * sizeof(float));
+  clip->bytes.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+  float* f = reinterpret_cast<float*>(clip->bytes.data());
+  for (size_t i = 0; i < samples.size(); ++i) f[i] = std::isnan(samples[i]) ? 0.f : std::clamp(samples[i], -1.f, 1.f);
+  cvt.buf = clip->bytes.data();
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    clip->bytes.clear();
+    return clip;
+  }
+  clip->bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  clip->bytes.shrink_to_fit();
+  clip->chunk = Mix_QuickLoad_RAW(clip->bytes.data(), static_cast<Uint32>(clip->bytes.size()));
+  return clip;
+}
+
+std::vector<float> Render(const std::function<std::vector<float>()>& make) {
+  try {
+    return make();
+  } catch (...) {
+    return {};  // a clip that cannot be rendered plays as silence
+  }
+}
+
+void Work(std::shared_ptr<ClipTable> t) {
+  std::unique_lock lock(t->m);
+  for (;;) {
+    t->cv.wait(lock, [&] { return t->stop || !t->order.empty() || !t->first.empty(); });
+    if (t->stop) return;
+    std::string name;
+    if (!t->first.empty()) name = std::exchange(t->first, {});
+    else {
+      name = t->order.front();
+      t->order.pop_front();
+    }
+    auto it = t->entries.find(name);
+    if (it == t->entries.end() || !it->second.make) continue;
+    auto make = std::move(it->second.make);
+    it->second.make = nullptr;
+    const int freq = t->freq, channels = t->channels;
+    const Uint16 format = t->format;
+    lock.unlock();
+    std::unique_ptr<Clip> clip = Convert(Render(make), freq, format, channels);
+    lock.lock();
+    if (t->stop) {
+      if (clip->chunk) Mix_FreeChunk(clip->chunk);
+      return;
+    }
+    it = t->entries.find(name);
+    if (it == t->entries.end()) continue;
+    it->second.clip = std::move(clip);
+    if (t->music == name) {
+      t->music.clear();
+      if (Mix_Chunk* c = it->second.clip->chunk) Mix_PlayChannel(kMusicChannel, c, t->musicLoop ? -1 : 0);
+    }
+    t->cv.notify_all();
+  }
+}
+
 class SdlAudio final : public AudioBackend {
  public:
-  SdlAudio(int freq, Uint16 format, int channels) : freq_(freq), format_(format), channels_(channels) {
+  SdlAudio(int freq, Uint16 format, int channels) : t_(std::make_shared<ClipTable>()) {
+    t_->freq = freq;
+    t_->format = format;
+    t_->channels = channels;
     Mix_AllocateChannels(1 + kEffectChannels);
     Mix_ReserveChannels(1);  // Mix_PlayChannel(-1, …) never takes the music channel
     Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
   }
   ~SdlAudio() override {
-    Mix_HaltChannel(-1);
+    {
+      std::lock_guard lock(t_->m);
+      t_->stop = true;
+      t_->music.clear();
+    }
+    t_->cv.notify_all();
+    // A render under way finishes on its own and frees what it made.
+    if (worker_.joinable()) worker_.detach();
+    Mix_HaltChannel(-1);  // after this no channel reads a clip's buffer
+    for (auto& [name, e] : t_->entries)
+      if (e.clip && e.clip->chunk) Mix_FreeChunk(e.clip->chunk);
+    t_->entries.clear();
+    // Closing the device waits for SDL's audio thread; at the end of the
+    // process that wait is pure delay, and the system closes it anyway.
+    if (gLeaveOpenAtExit) return;
     Mix_CloseAudio();
-    for (auto& [name, c] : clips_) Mix_FreeChunk(c.chunk);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  void RegisterClip(const std::string& name, const std::vector<float>& samples) override;
+  void RegisterClip(const std::string& name, const std::vector<float>& samples) override {
+    std::unique_ptr<Clip> clip = Convert(samples, t_->freq, t_->format, t_->channels);
+    std::lock_guard lock(t_->m);
+    Replace(name);
+    t_->entries[name].clip = std::move(clip);
+  }
+  void RegisterClipSource(const std::string& name, std::function<std::vector<float>()> make) override {
+    {
+      std::lock_guard lock(t_->m);
+      Replace(name);
+      t_->entries[name].make = std::move(make);
+      t_->order.push_back(name);
+      if (!worker_.joinable()) worker_ = std::thread(Work, t_);
+    }
+    t_->cv.notify_all();
+  }
   void PlayMusic(const std::string& clip, bool loop) override;
-  void StopMusic() override { Mix_HaltChannel(kMusicChannel); }
+  void StopMusic() override {
+    std::lock_guard lock(t_->m);
+    t_->music.clear();
+    Mix_HaltChannel(kMusicChannel);
+  }
   void SetMusicVolume(float volume) override {
     musicVolume_ = Clamp01(volume);
     Mix_Volume(kMusicChannel, ToMix(musicVolume_));
   }
   void PlayEffect(const std::string& clip, float volume) override;
   void StopEffects() override { Mix_HaltGroup(kEffectGroup); }
-  int sampleRate() const override { return freq_; }
+  int sampleRate() const override { return t_->freq; }
   bool muted() const override { return false; }
 
  private:
-  struct Clip {
-    std::vector<Uint8> bytes;  // device format; SDL_mixer reads it in place
-    Mix_Chunk* chunk = nullptr;
-  };
   static int ToMix(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
   static float Clamp01(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
-  const Clip* Find(const std::string& name) const {
-    auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : &it->second;
+  // Drops a clip of that name; a channel may still be reading its buffer. Lock held.
+  void Replace(const std::string& name) {
+    auto it = t_->entries.find(name);
+    if (it == t_->entries.end()) return;
+    if (it->second.clip && it->second.clip->chunk) {
+      for (int ch = 0; ch <= kEffectChannels; ++ch)
+        if (Mix_GetChunk(ch) == it->second.clip->chunk) Mix_HaltChannel(ch);
+      Mix_FreeChunk(it->second.clip->chunk);
+    }
+    t_->entries.erase(it);
+  }
+  // The clip, rendered here and now unless the worker has it or is on it
+  // (then waits for it). Null for an unknown name. Lock held.
+  Mix_Chunk* Ready(std::unique_lock<std::mutex>& lock, const std::string& name) {
+    auto it = t_->entries.find(name);
+    if (it == t_->entries.end()) return nullptr;
+    if (!it->second.clip && it->second.make) {
+      auto make = std::move(it->second.make);
+      it->second.make = nullptr;
+      lock.unlock();
+      std::unique_ptr<Clip> clip = Convert(Render(make), t_->freq, t_->format, t_->channels);
+      lock.lock();
+      it = t_->entries.find(name);
+      if (it == t_->entries.end()) {
+        if (clip->chunk) Mix_FreeChunk(clip->chunk);
+        return nullptr;
+      }
+      it->second.clip = std::move(clip);
+      t_->cv.notify_all();
+    }
+    t_->cv.wait(lock, [&] {
+      it = t_->entries.find(name);
+      return it == t_->entries.end() || it->second.clip;
+    });
+    return it == t_->entries.end() ? nullptr : it->second.clip->chunk;
   }
 
-  int freq_;
-  Uint16 format_;
-  int channels_;
+  std::shared_ptr<ClipTable> t_;
+  std::thread worker_;
   float musicVolume_ = 1.f;
-  std::map<std::string, Clip> clips_;
 };
 
-void SdlAudio::RegisterClip(const std::string& name, const std::vector<float>& samples) {
-  if (auto it = clips_.find(name); it != clips_.end()) {
-    // A channel may still be reading the old buffer.
-    for (int ch = 0; ch <= kEffectChannels; ++ch)
-      if (Mix_GetChunk(ch) == it->second.chunk) Mix_HaltChannel(ch);
-    Mix_FreeChunk(it->second.chunk);
-    clips_.erase(it);
-  }
-  if (samples.empty()) return;
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, freq_, format_, static_cast<Uint8>(channels_), freq_) < 0) return;
-  Clip clip;
-  cvt.len = static_cast<int>(samples.size() * sizeof(float));
-  clip.bytes.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-  float* f = reinterpret_cast<float*>(clip.bytes.data());
-  for (size_t i = 0; i < samples.size(); ++i) f[i] = std::isnan(samples[i]) ? 0.f : std::clamp(samples[i], -1.f, 1.f);
-  cvt.buf = clip.bytes.data();
-  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return;
-  clip.bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  clip.chunk = Mix_QuickLoad_RAW(clip.bytes.data(), static_cast<Uint32>(clip.bytes.size()));
-  if (!clip.chunk) return;
-  clips_.emplace(name, std::move(clip));  // moving the vector keeps its buffer where the chunk points
-}
-
 void SdlAudio::PlayMusic(const std::string& name, bool loop) {
+  std::unique_lock lock(t_->m);
   Mix_HaltChannel(kMusicChannel);
-  const Clip* c = Find(name);
-  if (!c) return;
+  t_->music.clear();
+  auto it = t_->entries.find(name);
+  if (it == t_->entries.end()) return;
   Mix_Volume(kMusicChannel, ToMix(musicVolume_));
-  Mix_PlayChannel(kMusicChannel, c->chunk, loop ? -1 : 0);
+  if (!it->second.clip) {
+    // Still to render: the worker takes it next and starts it when done.
+    t_->music = name;
+    t_->musicLoop = loop;
+    if (it->second.make) t_->first = name;
+    lock.unlock();
+    t_->cv.notify_all();
+    return;
+  }
+  if (Mix_Chunk* c = it->second.clip->chunk) Mix_PlayChannel(kMusicChannel, c, loop ? -1 : 0);
 }
 
 void SdlAudio::PlayEffect(const std::string& name, float volume) {
-  const Clip* c = Find(name);
   const int v = ToMix(volume);
-  if (!c || v == 0) return;
+  if (v == 0) return;
+  std::unique_lock lock(t_->m);
+  Mix_Chunk* c = Ready(lock, name);
+  if (!c) return;
   int ch = Mix_GroupAvailable(kEffectGroup);
   if (ch < 0) ch = Mix_GroupOldest(kEffectGroup);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
   Mix_Volume(ch, v);  // set before it starts, so no sample plays at the last effect's volume
-  Mix_PlayChannel(ch, c->chunk, 0);
+  Mix_PlayChannel(ch, c, 0);
 }
 
 }  // namespace
+
+void LeaveAudioOpenAtExit() { gLeaveOpenAtExit = true; }
 
 std::unique_ptr<AudioBackend> MakeSdlAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
