@@ -11,6 +11,8 @@
 #include <set>
 
 #include "content/content_reader.h"
+#include "content/core_content.h"
+#include "core/object_pooler.h"
 #include "engine/context.h"
 #include "engine/media/picture.h"
 #include "engine/scene/prefabs.h"
@@ -208,6 +210,24 @@ void ReadBattleContent(const nlohmann::json& doc, const std::string& file, Battl
   }
   c.loaded = true;
   out = std::move(c);
+}
+
+void CheckEffectNames(Context& ctx, Scene& scene) {
+  GameObject* holder = scene.FindAny("ParticleObjectPooler");
+  const ObjectPooler* pooler = holder ? holder->GetComponent<ObjectPooler>() : nullptr;
+  if (!pooler) return;  // a scene without effects (tests) has nothing to check against
+  std::set<std::string> tags;
+  for (const ObjectPooler::Pool& p : pooler->pools) tags.insert(p.tag);
+  const auto& weapons = ctx.Get<CoreContent>().catalog[0];
+  for (size_t i = 0; i < weapons.size(); ++i)
+    if (!weapons[i].effectName.empty() && !tags.count(weapons[i].effectName))
+      throw ContentError("content/items.json", "weapons[" + std::to_string(i) + "].effectName",
+                         "no effect pool has the tag \"" + weapons[i].effectName + "\"");
+  const auto& templates = ctx.Get<BattleContent>().templates;
+  for (size_t i = 0; i < templates.size(); ++i)
+    if (!templates[i].deathEffect.empty() && !tags.count(templates[i].deathEffect))
+      throw ContentError("content/enemies.json", "templates[" + std::to_string(i) + "].deathEffect",
+                         "no effect pool has the tag \"" + templates[i].deathEffect + "\"");
 }
 
 void LoadBattleContent(Context& ctx) {

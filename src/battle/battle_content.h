@@ -19,6 +19,7 @@ namespace df {
 
 class Context;
 class PrefabLibrary;
+class Scene;
 
 struct EnemyGrowth {
   float strengthIncrement = 0.f;    // linear health/damage growth per stage
@@ -61,6 +62,10 @@ struct BattleContent {
 // Reads and checks enemies.json into ctx.Get<BattleContent>() and adds one
 // prefab per enemy template ("enemy_<tag>") built from the shape prefabs.
 void LoadBattleContent(Context& ctx);
+// Once the scene is built, before anything wakes: every hit effect of the
+// catalog and every death effect of the templates is the tag of a pool of
+// "ParticleObjectPooler", or the effect would silently never show.
+void CheckEffectNames(Context& ctx, Scene& scene);
 // The same from a parsed document (tests); throws ContentError.
 void ReadBattleContent(const nlohmann::json& doc, const std::string& file, BattleContent& out);
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "battle/battle_content.h"
 #include "content/content_reader.h"
 #include "content/core_content.h"
 #include "engine/media/audio.h"
@@ -99,6 +100,7 @@ void Game::BuildScene() {
       loader.Load(ContentReader::LoadFile(ctx_->assetsDir, rel), rel);
     }
     loader.ResolveReferences();
+    CheckEffectNames(*ctx_, *scene_);
   } catch (...) {
     // The files built before the bad one must not wake either: their
     // creation hooks would open the saves and write them.

@@ -1,6 +1,8 @@
 // subsystem.cpp — how the ui folder joins the game: its registrations, its
 // content (the sound descriptions) and its automation commands (sounds,
 // instruction, panel, speed, book, key).
+#include "content/core_content.h"
+#include "engine/content_error.h"
 #include "engine/context.h"
 #include "engine/media/synth.h"
 #include "engine/ui/events.h"
@@ -20,7 +22,17 @@ void ExposeUi(Registry& r) {
   OptionManager::Expose(r);
 }
 
-void LoadUi(Context& ctx) { ctx.Get<SoundLibrary>().LoadDirectory(ctx.assetsDir + "/sound", "sound/"); }
+void LoadUi(Context& ctx) {
+  const SoundLibrary& sounds = ctx.Get<SoundLibrary>();
+  ctx.Get<SoundLibrary>().LoadDirectory(ctx.assetsDir + "/sound", "sound/");
+  // A weapon's attack sound is "weapon<N>" (SoundManager's clips by number):
+  // a number with no sound would make every blow of that weapon silent.
+  const auto& weapons = ctx.Get<CoreContent>().catalog[0];
+  for (size_t i = 0; i < weapons.size(); ++i)
+    if (!sounds.Find("weapon" + std::to_string(weapons[i].sfxNumber)))
+      throw ContentError("content/items.json", "weapons[" + std::to_string(i) + "].sfxNumber",
+                         "no sound sound/weapon" + std::to_string(weapons[i].sfxNumber) + ".json");
+}
 
 namespace {
 

@@ -222,6 +222,10 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
   shortList["portions"].erase(shortList["portions"].begin());
   Json negative = good;
   negative["weapons"][4]["abilityAmount"] = -5;
+  Json noEffect = good;
+  noEffect["weapons"][6]["effectName"] = "ef9";
+  Json noSound = good;
+  noSound["weapons"][7]["sfxNumber"] = 21;
   Json noPicture = good;
   noPicture["shields"][2]["sprite"] = "shield_99";
   std::string upgradesText;
@@ -251,6 +255,7 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
     for (Json& o : j)
       if (o["name"] == "DropsObjectPooler") o["components"][0]["pools"][0]["size"] = 100000000;
   });
+  const std::string noDeathEffect = edited("content/enemies.json", [](Json& j) { j["templates"][0]["deathEffect"] = "de7"; });
   const std::string nullReference = edited("scene/battle.json", [](Json& j) { j[0]["components"][0]["playerPos"] = nullptr; });
   const Case cases[] = {
       {"content/items.json", "{ not json", "content/items.json: bad JSON"},
@@ -262,12 +267,15 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
       {"content/items.json", negative.dump(), "content/items.json: weapons[4].abilityAmount: must not be negative"},
       {"content/items.json", noPicture.dump(), "content/items.json: shields[2].sprite: no picture named \"shield_99\""},
       {"content/items.json", "{\"weapons\": [1e400]}", "content/items.json: bad JSON"},
+      {"content/items.json", noEffect.dump(), "content/items.json: weapons[6].effectName: no effect pool has the tag \"ef9\""},
+      {"content/items.json", noSound.dump(), "content/items.json: weapons[7].sfxNumber: no sound sound/weapon21.json"},
       {"content/upgrades.json", paying.dump(), "content/upgrades.json: upgradePro[1].basicPrice: must not be negative"},
       {"content/upgrades.json", cheaper.dump(), "content/upgrades.json: makingUpgradePro[0].increasePriceAmount"},
       {"scene/prefabs/enemy_melee_shape.json", shapeNotList, "scene/prefabs/enemy_melee_shape.json: [0](enemy_melee_shape).components: expected an array"},
       {"scene/prefabs/enemy_melee_shape.json", shapeBadField, "scene/prefabs/enemy_melee_shape.json: [0](enemy_melee_shape).children[0](hit).components[0].radius: expected a number"},
       {"scene/prefabs/fx_de0.json", fxNoPicture, "scene/prefabs/fx_de0.json: [0](fx_de0).components[2]: sprite: no picture named \"fx_nothing\""},
       {"scene/battle.json", hugePool, "scene/battle.json: [3](DropsObjectPooler).components[0]: pools[0].size: must be from 0 to 1000"},
+      {"content/enemies.json", noDeathEffect, "content/enemies.json: templates[0].deathEffect: no effect pool has the tag \"de7\""},
       {"scene/battle.json", nullReference, "scene/battle.json: [0](GameManager).components[0].playerPos: null is not a value here"},
   };
   for (const Case& c : cases) {

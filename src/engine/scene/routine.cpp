@@ -52,6 +52,18 @@ P::Awaiter P::await_transform(Routine&& nested) {
 Routines::~Routines() {
   for (auto& e : entries_) DestroyChain(e.root);
   entries_.clear();
+  perOwner_.clear();
+}
+
+// Entries are appended with increasing ids and erased in place, so they stay
+// sorted by id: a lookup is a binary search, not a walk over every routine.
+Routines::Entry* Routines::FindEntry(uint32_t id) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                             [](const Entry& e, uint32_t v) { return e.id < v; });
+  return it != entries_.end() && it->id == id ? &*it : nullptr;
+}
+const Routines::Entry* Routines::FindEntry(uint32_t id) const {
+  return const_cast<Routines*>(this)->FindEntry(id);
 }
 
 Routine::Handle Routines::Leaf(Routine::Handle h) {
@@ -73,17 +85,13 @@ uint32_t Routines::Start(Component* owner, Routine routine) {
   h.promise().scene = &scene_;
   const uint32_t id = nextId_++;
   entries_.push_back({owner, id, h, false});
+  ++perOwner_[owner];
   // Run up to the first suspension now. The entry may move while it runs
   // (nested starts), so find it again by id.
   ++stepping_;
-  auto find = [&]() -> Entry* {
-    for (auto& e : entries_)
-      if (e.id == id) return &e;
-    return nullptr;
-  };
-  Entry* e = find();
+  Entry* e = FindEntry(id);
   bool alive = Resume(*e);
-  e = find();
+  e = FindEntry(id);
   if (e && !alive) e->stopped = true;
   --stepping_;
   if (stepping_ == 0) Compact();
@@ -122,9 +130,7 @@ bool Routines::Resume(Entry& entry) {
       return false;
     }
     // The entry may have been stopped by what just ran.
-    Entry* e = nullptr;
-    for (auto& x : entries_)
-      if (x.id == id) { e = &x; break; }
+    Entry* e = FindEntry(id);
     if (!e || e->stopped) return false;
     if (!leaf.done()) {
       if (leaf.promise().wait == Routine::Wait::Child) {
@@ -160,12 +166,14 @@ void Routines::ReportFault(uint32_t id, const std::exception_ptr& error) {
 }
 
 void Routines::Stop(uint32_t id) {
-  for (auto& e : entries_)
-    if (e.id == id) e.stopped = true;
+  if (Entry* e = FindEntry(id)) e->stopped = true;
   if (stepping_ == 0) Compact();
 }
 
 void Routines::StopAll(Component* owner) {
+  // Every component of an object switched off comes through here; most own no routine.
+  auto owned = perOwner_.find(owner);
+  if (owned == perOwner_.end() || owned->second == 0) return;
   bool any = false;
   for (auto& e : entries_)
     if (e.owner == owner && !e.stopped) e.stopped = any = true;
@@ -173,9 +181,8 @@ void Routines::StopAll(Component* owner) {
 }
 
 bool Routines::Running(uint32_t id) const {
-  for (auto& e : entries_)
-    if (e.id == id) return !e.stopped;
-  return false;
+  const Entry* e = FindEntry(id);
+  return e && !e->stopped;
 }
 
 size_t Routines::count() const {
@@ -194,8 +201,7 @@ void Routines::Step() {
     const uint32_t id = entries_[i].id;
     bool alive = Resume(entries_[i]);
     if (!alive)
-      for (auto& e : entries_)
-        if (e.id == id) e.stopped = true;
+      if (Entry* e = FindEntry(id)) e->stopped = true;
   }
   --stepping_;
   if (stepping_ == 0) Compact();
@@ -207,6 +213,7 @@ void Routines::Compact() {
     auto it = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped; });
     if (it == entries_.end()) return;
     Routine::Handle root = it->root;
+    if (auto owned = perOwner_.find(it->owner); owned != perOwner_.end() && --owned->second == 0) perOwner_.erase(owned);
     entries_.erase(it);
     ++stepping_;
     DestroyChain(root);

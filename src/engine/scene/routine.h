@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace df {
@@ -126,6 +127,8 @@ class Routines {
     Routine::Handle root;
     bool stopped;
   };
+  Entry* FindEntry(uint32_t id);
+  const Entry* FindEntry(uint32_t id) const;
   bool Ready(Routine::Handle leaf) const;
   void ReportFault(uint32_t id, const std::exception_ptr& error);
   // Runs one step of the routine whose innermost frame is `leaf`; false when the whole routine ended.
@@ -135,7 +138,8 @@ class Routines {
   void Compact();
 
   Scene& scene_;
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;                            // sorted by id
+  std::unordered_map<const Component*, uint32_t> perOwner_;  // entries per owner, stopped ones included
   uint32_t nextId_ = 1;
   int stepping_ = 0;
 };
