@@ -28,8 +28,7 @@ def report(path):
     play = [float(r["play_seconds"]) for r in rows]
     bought = [int(r["purchases"]) for r in rows]
     far = [int(r["farthest_stage"]) for r in rows]
-    stage = [int(r["stage"]) for r in rows]
-    deaths = [int(r["deaths"]) for r in rows]
+    deaths = [int(r["cleared_stage_deaths"]) for r in rows]
     first_buy = next((t[i] for i in range(len(rows)) if bought[i] > 0), None)
     # Longest wait between purchases within the first hour.
     last, gap = 0.0, 0.0
@@ -56,8 +55,7 @@ def report(path):
         if play[i - 1] < 3600:
             continue
         hours += (play[i] - play[i - 1]) / 3600.0
-        if deaths[i] > deaths[i - 1] and stage[i - 1] < far[i - 1]:
-            d += deaths[i] - deaths[i - 1]
+        d += deaths[i] - deaths[i - 1]
     return {
         "strategy": rows[0]["strategy"],
         "first purchase": minutes(first_buy),

@@ -153,6 +153,7 @@ class Bot {
   double nextSample_ = 0;
   double lastProgress_ = -1;
   int stage_ = 0, farthest_ = 0, deaths_ = 0, purchases_ = 0;
+  int clearedDeaths_ = 0;  // deaths on a stage below the farthest one, counted at the death
   bool dead_ = false;
   Money gold_;
   long gems_ = 0;
@@ -174,7 +175,10 @@ void Bot::Observe() {
   gems_ = battle_.value("gems", 0L);
   play_ = battle_.value("time", play_);
   const bool dead = battle_.value("playerDead", false);
-  if (dead && !dead_) ++deaths_;
+  if (dead && !dead_) {
+    ++deaths_;
+    if (stage < farthest_) ++clearedDeaths_;
+  }
   dead_ = dead;
 }
 
@@ -193,11 +197,12 @@ void Bot::Sample(bool force) {
   const int demon = Do("get DataManager.demonLevel").value("value", 0);
   Money g = gold_;
   const double log10gold = g.value > 0 ? std::log10(g.value) + 3.0 * g.unit : 0.0;
-  std::fprintf(csv_, "%.1f,%.1f,%s,%d,%d,%d,%.4f,\"%s\",%ld,%d,%d,%d,%d,%d,%d\n", t, play_, o_.strategy.c_str(),
+  std::fprintf(csv_, "%.1f,%.1f,%s,%d,%d,%d,%.4f,\"%s\",%ld,%d,%d,%d,%d,%d,%d,%d\n", t, play_, o_.strategy.c_str(),
                stage_ + 1, farthest_ + 1, dead_ ? 1 : 0, log10gold, g.ToString().c_str(), gems_, demon,
                eq.is_array() && eq.size() > 0 ? eq[0].get<int>() : -1,
                eq.is_array() && eq.size() > 1 ? eq[1].get<int>() : -1,
-               eq.is_array() && eq.size() > 2 ? eq[2].get<int>() : -1, deaths_, purchases_);
+               eq.is_array() && eq.size() > 2 ? eq[2].get<int>() : -1, deaths_, purchases_,
+               clearedDeaths_);
   std::fflush(csv_);
 }
 
@@ -408,7 +413,7 @@ int Bot::Run() {
     return 2;
   }
   std::fprintf(csv_, "seconds,play_seconds,strategy,stage,farthest_stage,dead,log10_gold,gold,gems,demon_level,"
-                     "weapon_level,shield_level,potion_level,deaths,purchases\n");
+                     "weapon_level,shield_level,potion_level,deaths,purchases,cleared_stage_deaths\n");
   const double end = o_.hours * 3600.0;
   const bool idle = o_.strategy == "idle";
   const int taps = o_.strategy == "idle" ? 0 : 4;
