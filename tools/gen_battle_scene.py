@@ -282,6 +282,11 @@ def scene():
         "spawner": "EnemySpawner",
         # the bonus chest (its objects: gen_reward_scene.py)
         "adChest": "AdChest", "batImage": "BatImage", "adChestSpawnPossibility": 0.2,
+        # the ending story and the final battle (its objects: gen_story_scene.py)
+        "finalBackground": "FinalBackground", "finalBackgroundColor": "#14040cff",
+        "endingCartoonPanel": "EndingCartoonPanel", "endingCartoonImage": "EndingCartoonImage",
+        "endingCartoonSprites": ["ending_%d" % n for n in range(4)],
+        "cartoonInstructionText": "CartoonInstructionText",
     }]})
     objs.append({"name": "EnemySpawner", "components": [{
         "type": "EnemySpawner", "enemyObjectPooler": "EnemyObjectPooler", "currentPosUI": "WaveMarker",

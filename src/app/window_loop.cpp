@@ -1,9 +1,10 @@
 // window_loop.cpp — the desktop frame loop: input, one frame, drawing.
 //
 // Real time drives the frame (the step is capped, so a stall never
-// fast-forwards the battle). Minimising or losing the window is "going to the
+// fast-forwards the battle). Minimising or hiding the window is "going to the
 // background" (no frames run until it comes back), restoring it "coming
-// back"; closing runs the exit path.
+// back"; a window that only lost the focus plays on. Closing runs the exit
+// path.
 //
 // With --script the window also runs automation commands, one per frame:
 // `frames N` / `wait SECONDS` let N drawn frames pass, `screenshot FILE`

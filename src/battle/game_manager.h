@@ -7,7 +7,7 @@
 //   battle/player_character.cpp   creation, body choice, equipment pictures, node search
 //   battle/player_abilities.cpp   abilities, head-up texts, health bar, gold
 //   battle/player_life.cpp        damage taken, hurt face, potion, death, restart
-//   battle/later_part_hooks.cpp   calls into the story (empty for now)
+//   progression/ending_story.cpp  the ending story, final battle, victory and the next cycle
 //   progression/offline_reward.cpp  reward base and the catch-up of time away
 //   progression/bonus_chest.cpp   the bonus chest's flights and its tap
 //   progression/themes.cpp        theme arithmetic, landscape building, scroll
@@ -124,8 +124,16 @@ class GameManager : public NamedComponent<GameManager> {
   std::vector<RectTransform*> mapIconDest;   // marker place per theme
   bool needToThemeChange = false;            // the restart must rebuild the landscape
 
-  // ---- owned by later parts (story) -----------------------------------------------------------
+  // ---- the ending story and the final battle (progression/ending_story.cpp) --------------------
   GameObject* finalBackground = nullptr;     // backdrop of the final battle
+  Color finalBackgroundColor = {0.08f, 0.02f, 0.05f, 1.f};  // camera colour of the final battle
+  GameObject* endingCartoonPanel = nullptr;  // the ending story panel; a tap on it is the next picture
+  Image* endingCartoonImage = nullptr;       // the ending picture
+  std::vector<std::string> endingCartoonSprites;  // 0..2 before the fight, 3.. after the victory
+  int cartoonNumber = 0;                     // index of the picture shown
+  Text* cartoonInstructionText = nullptr;    // the typed caption
+  uint32_t cartoonTextCor = 0;               // the caption's typing routine, 0 when none
+  bool finalBossClear = false;               // the final boss is beaten and the ending is showing
 
   // ---- reward base, time away, bonus chest (progression/offline_reward.cpp, bonus_chest.cpp) ----
   Money standardRewardGold;                  // reward base of the current stage
@@ -178,9 +186,20 @@ class GameManager : public NamedComponent<GameManager> {
   void ClickAdChest();
   void SetUpAdChest();  // at start-up: the flights' start and the tap
 
-  // ---- calls into later parts (their bodies come with those parts) -------------------------------------
+  // ---- the ending story, final battle and the next cycle --------------------------------------------
+  static constexpr float kTypeDelay = 0.07f;  // real seconds per typed character
+  // Caption of story picture sceneNum in the chosen language; empty from 9 on.
+  std::string ShowCartoonInstructions(int sceneNum) const;
+  Routine TypeSentence(Text* dialogue, std::string sentence);
   void FinalBattle();
+  Routine ShowEndingCartoonInstruction();
+  void ClickEndingCartoonNext();
+  Routine ExitCartoonForEndingFight();
   void ShowLastEnding();
+  Routine FinalBattleEnd();
+  void RestartGameByClear();
+  Routine RestartGameClearCor();
+  void SetUpEndingStory();  // at start-up: the tap on the ending panel
 
   // ---- lifecycle ---------------------------------------------------------------------------------------
   void Awake() override;

@@ -79,6 +79,14 @@ void GameManager::Expose(Registry& r) {
       .Field("mapIconDest", &G::mapIconDest)
       .Field("needToThemeChange", &G::needToThemeChange)
       .Field("finalBackground", &G::finalBackground)
+      .Field("finalBackgroundColor", &G::finalBackgroundColor)
+      .Field("endingCartoonPanel", &G::endingCartoonPanel)
+      .Field("endingCartoonImage", &G::endingCartoonImage)
+      .Field("endingCartoonSprites", &G::endingCartoonSprites)
+      .Field("cartoonNumber", &G::cartoonNumber)
+      .Field("cartoonInstructionText", &G::cartoonInstructionText)
+      .Field("cartoonTextCor", &G::cartoonTextCor)
+      .Field("finalBossClear", &G::finalBossClear)
       .Field("standardRewardGold", &G::standardRewardGold)
       .Field("initGoldReward", &G::initGoldReward)
       .Field("adChest", &G::adChest)
@@ -116,6 +124,18 @@ void GameManager::Expose(Registry& r) {
       .OpFn("SpawnAdChest", [](G& g) { g.StartCoroutine(g.SpawnAdChest()); })
       .Op("ClickAdChest", &G::ClickAdChest)
       .Op("SetUpAdChest", &G::SetUpAdChest)
+      .Op("ShowCartoonInstructions", &G::ShowCartoonInstructions)
+      .OpFn("TypeSentence", [](G& g, std::string sentence) {
+        g.StartCoroutine(g.TypeSentence(g.cartoonInstructionText, std::move(sentence)));
+      })
+      .Op("FinalBattle", &G::FinalBattle)
+      .OpFn("ShowEndingCartoonInstruction", [](G& g) { g.StartCoroutine(g.ShowEndingCartoonInstruction()); })
+      .Op("ClickEndingCartoonNext", &G::ClickEndingCartoonNext)
+      .OpFn("ExitCartoonForEndingFight", [](G& g) { g.StartCoroutine(g.ExitCartoonForEndingFight()); })
+      .Op("ShowLastEnding", &G::ShowLastEnding)
+      .OpFn("FinalBattleEnd", [](G& g) { g.StartCoroutine(g.FinalBattleEnd()); })
+      .Op("RestartGameByClear", &G::RestartGameByClear)
+      .OpFn("RestartGameClearCor", [](G& g) { g.StartCoroutine(g.RestartGameClearCor()); })
       .OpFn("FindDescendentTransform", [](G& g, std::string root, std::string name) {
         GameObject* o = G::FindDescendentTransform(g.scene().FindAny(root), name);
         return o ? o->name : std::string();

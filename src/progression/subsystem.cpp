@@ -1,5 +1,5 @@
 // subsystem.cpp — how the progression folder joins the game: its registrations,
-// its content and its automation commands (chest, claim).
+// its content and its automation commands (chest, claim, story, tap).
 #include "automation/automation.h"
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
@@ -33,6 +33,27 @@ Json Wallet(GameHost& h) {
 }  // namespace
 
 void CommandsProgression(Automation& a) {
+  a.Add("story", "story", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 0, "story");
+    GameManager* gm = FindManager<GameManager>(h, "GameManager");
+    const bool ending = Open(gm->endingCartoonPanel);
+    Json out{{"story", ending ? "ending" : "none"}, {"shown", ending}, {"cartoonNumber", gm->cartoonNumber},
+             {"finalBossClear", gm->finalBossClear},
+             {"finalBackground", Open(gm->finalBackground)}};
+    out["picture"] = ending && gm->endingCartoonImage ? gm->endingCartoonImage->sprite : "";
+    const bool captionShown = gm->cartoonInstructionText && Open(&gm->cartoonInstructionText->gameObject());
+    out["caption"] = captionShown ? gm->cartoonInstructionText->text : "";
+    out["fullCaption"] = gm->ShowCartoonInstructions(gm->cartoonNumber);
+    return out;
+  });
+  a.Add("tap", "tap", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 0, "tap");
+    GameManager* gm = FindManager<GameManager>(h, "GameManager");
+    if (!Open(gm->endingCartoonPanel)) throw CommandError("no story panel is showing");
+    Json out = PressButton(h, "EndingCartoonPanel");
+    out["cartoonNumber"] = gm->cartoonNumber;
+    return out;
+  });
   a.Add("chest", "chest", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "chest");
     GameManager* gm = FindManager<GameManager>(h, "GameManager");

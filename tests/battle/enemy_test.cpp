@@ -45,7 +45,10 @@ TEST_F(BattleTest, StageScalingUsesGrowthAndThemeButGoldSkipsTheTheme) {
   gm().SetTheme();
   EnemyController* e = SpawnOne("e1_0");
   const double s = 12;
-  const double strength = static_cast<double>(EnemyController::CalculateExponentialFunc(1.1f, 12)) *
+  // The strength ratio is the content's tuning; the gold ratio below is fixed.
+  const float strengthRatio = gm().enemyStrengthExponentialIncreaseRatio;
+  EXPECT_GT(strengthRatio, 1.09f) << "strength outgrows gold";
+  const double strength = static_cast<double>(EnemyController::CalculateExponentialFunc(strengthRatio, 12)) *
                           static_cast<double>(0.05f * 12 + 1.f) * static_cast<double>(0.5f * 1 + 1.f);
   EXPECT_NEAR(static_cast<double>(e->finalMaxHp), static_cast<double>(e->basicMaxHp) * strength, 1e-6 * strength * 100);
   const double gold = static_cast<double>(EnemyController::CalculateExponentialFunc(1.09f, 12)) *

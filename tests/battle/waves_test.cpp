@@ -56,9 +56,14 @@ TEST_F(WavesTest, TheLastStageOfACyclePlacesOnlyTheFinalBossOnTheFirstLane) {
     const auto tags = PlaceBossWave(stage);
     EXPECT_EQ(tags, (std::multiset<std::string>{boss})) << "stage " << stage;
     EXPECT_EQ(spawner().currentSpawnedNumber, 1);
+    ASSERT_FALSE(Live().empty()) << "stage " << stage;
     EnemyController* e = Live().front();
     EXPECT_FLOAT_EQ(e->gameObject().position().y, spawner().spawnPos[0]->position().y);
     EXPECT_EQ(e->bodySprite->sortingOrder, 0);
+    // The boss opens the ending story, which holds the game until its third tap lets the fight begin.
+    ASSERT_EQ(Run("story")["story"], "ending") << "stage " << stage;
+    for (int tap = 0; tap < 3; ++tap) Run("tap");
+    Seconds(5.5f);
   }
 }
 

@@ -29,8 +29,9 @@ std::vector<std::string> Fields(const std::string& line) {
 
 const std::vector<std::string> kHeader{"seconds",      "play_seconds", "strategy",     "stage",        "farthest_stage",
                                        "dead",         "log10_gold",   "gold",         "gems",         "demon_level",
-                                       "weapon_level", "shield_level", "potion_level", "deaths",       "purchases"};
-enum Col { kSeconds, kPlay, kStrategy, kStage, kFarthest, kDead, kLogGold, kGold, kGems, kDemon, kW, kS, kP, kDeaths, kBought };
+                                       "weapon_level", "shield_level", "potion_level", "deaths",       "purchases",
+                                       "cleared_stage_deaths"};
+enum Col { kSeconds, kPlay, kStrategy, kStage, kFarthest, kDead, kLogGold, kGold, kGems, kDemon, kW, kS, kP, kDeaths, kBought, kClearedDeaths };
 
 TEST(Simulate, TenMinutesOfTwoStrategiesGiveWellFormedHistories) {
   const char* bin = std::getenv("DF_BINARY_DIR");
@@ -67,6 +68,7 @@ TEST(Simulate, TenMinutesOfTwoStrategiesGiveWellFormedHistories) {
       EXPECT_GE(std::stoi(r[kFarthest]), std::stoi(p[kFarthest]));
       EXPECT_GE(std::stoi(r[kBought]), std::stoi(p[kBought]));
       EXPECT_GE(std::stoi(r[kDeaths]), std::stoi(p[kDeaths]));
+      EXPECT_LE(std::stoi(r[kClearedDeaths]), std::stoi(r[kDeaths]));
       if (std::stoi(r[kStage]) < std::stoi(p[kStage])) {
         EXPECT_GT(std::stoi(r[kDeaths]), std::stoi(p[kDeaths])) << "the stage went down without a death at row " << i;
       }

@@ -5,7 +5,7 @@
 // The bot only sees what a player sees (the answers of `battle`, `items`, the
 // board summary and the shop rows' texts) and only acts through the commands a
 // player's taps reach (`produce`, `category`, `merge-pair`, `automerge`,
-// `side`, `press`, `buy`, `claim`, and leaving and coming back). What it
+// `side`, `press`, `buy`, `equip`, `fire`, `claim`, and leaving and coming back). What it
 // records for the CSV (demon level, equipped levels) it reads with `get`, which
 // no policy looks at.
 //
@@ -16,7 +16,9 @@
 //   merger    makes, taps the making button to speed it up, merges every
 //             pair and buys the cheapest affordable upgrade.
 //   fighter   plays like the merger but buys the battle lines (damage,
-//             health, regeneration, critical chance, damage taken) first.
+//             health, regeneration, critical chance, damage taken) first,
+//             then demon levels and skill levels, fills the skill slots and
+//             fires every slot as soon as it is ready.
 //   producer  plays like the merger but buys the production lines first.
 //
 // tools/simulate runs several of these as parallel processes and draws the plot.
@@ -48,6 +50,7 @@ struct Options {
   uint64_t seed = 1;
   std::string out;           // the CSV ("": standard output)
   std::string dataDir;       // "": a fresh one under the temporary folder, removed at the end
+  std::string assetsDir;     // "": the checkout's assets/ (another copy tries a content change)
   double sampleSeconds = 30; // simulated seconds between CSV rows
   bool progress = true;
 };
@@ -55,7 +58,7 @@ struct Options {
 [[noreturn]] void Usage(int code) {
   std::fprintf(code ? stderr : stdout,
                "usage: df_simulate --strategy idle|merger|fighter|producer [--hours H] [--seed N]\n"
-               "                   [--out FILE.csv] [--data-dir DIR] [--sample SECONDS] [--quiet]\n");
+               "                   [--out FILE.csv] [--data-dir DIR] [--assets DIR] [--sample SECONDS] [--quiet]\n");
   std::exit(code);
 }
 
@@ -63,6 +66,9 @@ Money AmountOf(const Json& j) {  // a Money answer: {"value","unit","text"}
   if (!j.is_object()) return Money();
   return Money(j.value("value", 0.0), static_cast<uint32_t>(j.value("unit", 0)));
 }
+
+// A press the game refused plays the error sound.
+bool RefusedBySound(const Json& sounds) { return sounds.dump().find("Error") != std::string::npos; }
 
 // A shop row's price as the row shows it; false for "MAX" or no price.
 bool PriceOf(const std::string& text, Money& out) {
@@ -82,6 +88,7 @@ class Bot {
     df::GameOptions g;
     g.headless = true;
     g.dataDir = o.dataDir;
+    g.assetsDir = o.assetsDir;
     g.cloudDir = o.dataDir + "/cloud";
     g.language = "ko";
     g.seed = o.seed;
@@ -109,7 +116,8 @@ class Bot {
         {"ItemInfoPanel", "press ItemInfoConfirmButton"}, {"InfoBox", "press ItemInfoConfirmButton"},
               {"AutoMergeReloadPanel", "press AutoMergeReloadNoButton"},
         {"InitGetGoldPanel", "claim plain"},                    {"AdChestPanel", "claim plain"},
-        {"RankPanel", "press RankCloseButton"},                 {"CloudPanel", "press CloudExitButton"}};
+        {"RankPanel", "press RankCloseButton"}, {"ReviewPanel", "press ReviewNoButton"}, {"ReviewBox", "press ReviewNoButton"},
+                        {"CloudPanel", "press CloudExitButton"}};
     const auto it = kClose.find(panel);
     if (it == kClose.end()) {
       // The stage change's fade passes by itself.
@@ -130,6 +138,8 @@ class Bot {
   int BuyAffordable(int maxBuys);
   bool BuyCheapest(const std::vector<std::pair<int, int>>& rows, const std::vector<int>& order);
   void Away(double seconds);
+  void SkillShop();   // the fighter's demon levels, skill levels and slots
+  void FireReady();   // fires every slot that is ready
 
   Options o_;
   df::GameHost host_;
@@ -143,6 +153,7 @@ class Bot {
   double nextSample_ = 0;
   double lastProgress_ = -1;
   int stage_ = 0, farthest_ = 0, deaths_ = 0, purchases_ = 0;
+  int clearedDeaths_ = 0;  // deaths on a stage below the farthest one, counted at the death
   bool dead_ = false;
   Money gold_;
   long gems_ = 0;
@@ -164,7 +175,10 @@ void Bot::Observe() {
   gems_ = battle_.value("gems", 0L);
   play_ = battle_.value("time", play_);
   const bool dead = battle_.value("playerDead", false);
-  if (dead && !dead_) ++deaths_;
+  if (dead && !dead_) {
+    ++deaths_;
+    if (stage < farthest_) ++clearedDeaths_;
+  }
   dead_ = dead;
 }
 
@@ -183,11 +197,12 @@ void Bot::Sample(bool force) {
   const int demon = Do("get DataManager.demonLevel").value("value", 0);
   Money g = gold_;
   const double log10gold = g.value > 0 ? std::log10(g.value) + 3.0 * g.unit : 0.0;
-  std::fprintf(csv_, "%.1f,%.1f,%s,%d,%d,%d,%.4f,\"%s\",%ld,%d,%d,%d,%d,%d,%d\n", t, play_, o_.strategy.c_str(),
+  std::fprintf(csv_, "%.1f,%.1f,%s,%d,%d,%d,%.4f,\"%s\",%ld,%d,%d,%d,%d,%d,%d,%d\n", t, play_, o_.strategy.c_str(),
                stage_ + 1, farthest_ + 1, dead_ ? 1 : 0, log10gold, g.ToString().c_str(), gems_, demon,
                eq.is_array() && eq.size() > 0 ? eq[0].get<int>() : -1,
                eq.is_array() && eq.size() > 1 ? eq[1].get<int>() : -1,
-               eq.is_array() && eq.size() > 2 ? eq[2].get<int>() : -1, deaths_, purchases_);
+               eq.is_array() && eq.size() > 2 ? eq[2].get<int>() : -1, deaths_, purchases_,
+               clearedDeaths_);
   std::fflush(csv_);
 }
 
@@ -298,8 +313,7 @@ bool Bot::BuyCheapest(const std::vector<std::pair<int, int>>& rows, const std::v
   gold_ = AmountOf(r["gold"]);
   gems_ = r.value("gems", gems_);
   if (!Pressed(r)) return false;
-  const Json s = Do("sounds")["sounds"];
-  const bool refused = s.dump().find("Error") != std::string::npos;
+  const bool refused = RefusedBySound(Do("sounds")["sounds"]);
   if (refused) return !knew && wasGems;  // learnt the row is a gem row: look again
   ++purchases_;
   return true;
@@ -322,8 +336,65 @@ int Bot::BuyAffordable(int maxBuys) {
     if (purchases_ > before) ++bought;
     Do("sounds");
   }
+  if (o_.strategy == "fighter") SkillShop();
   Do("side making");
   return bought;
+}
+
+void Bot::SkillShop() {
+  if (!Pressed(Do("press UpgradeCategory2"))) return;
+  Do("sounds");
+  // The demon's level-up row shows its price; each level teaches a skill.
+  const Json panel = Do("panel SkillPanel");
+  for (const Json& t : panel["texts"]) {
+    Money price;
+    if (t.value("name", std::string()) == "DemonPriceText" && PriceOf(t.value("text", std::string()), price) &&
+        price <= gold_) {
+      const Json r = Do("buy demon");
+      if (Pressed(r) && !RefusedBySound(Do("sounds")["sounds"])) ++purchases_;
+      gold_ = AmountOf(r["gold"]);
+      break;
+    }
+  }
+  Json sk = Do("skills");
+  // Level the learned skills, lowest first, until the gold says no.
+  std::vector<std::pair<int, int>> learned;  // (level, skill)
+  const Json& list = sk["skills"];
+  for (size_t n = 0; n < list.size(); ++n)
+    if (list[n].value("learned", false)) learned.push_back({list[n].value("level", 0), static_cast<int>(n)});
+  std::sort(learned.begin(), learned.end());
+  for (int i = 0; i < 3 && !learned.empty(); ++i) {
+    auto& [level, skill] = learned.front();
+    const Json r = Do("buy skill " + std::to_string(skill));
+    if (!Pressed(r) || RefusedBySound(Do("sounds")["sounds"])) break;
+    ++purchases_;
+    ++level;
+    std::sort(learned.begin(), learned.end());
+    sk = r;
+  }
+  // Fill empty slots with learned skills not yet in a slot.
+  std::set<int> inSlots;
+  std::vector<int> empty;
+  for (size_t i = 0; i < sk["slots"].size(); ++i) {
+    const int k = sk["slots"][i].value("skill", -1);
+    if (k < 0) empty.push_back(static_cast<int>(i));
+    else inSlots.insert(k);
+  }
+  for (const auto& [level, skill] : learned) {
+    if (empty.empty()) break;
+    if (inSlots.count(skill)) continue;
+    const Json r = Do("equip " + std::to_string(skill) + " " + std::to_string(empty.front()));
+    if (r.value("ok", false) && r["slots"].is_array() &&
+        r["slots"][static_cast<size_t>(empty.front())].value("skill", -1) == skill)
+      empty.erase(empty.begin());
+  }
+}
+
+void Bot::FireReady() {
+  const Json sk = Do("skills");
+  if (!sk["slots"].is_array()) return;
+  for (size_t i = 0; i < sk["slots"].size(); ++i)
+    if (sk["slots"][i].value("ready", false) && sk["slots"][i].value("skill", -1) >= 0) Do("fire " + std::to_string(i));
 }
 
 void Bot::Away(double seconds) {
@@ -342,10 +413,10 @@ int Bot::Run() {
     return 2;
   }
   std::fprintf(csv_, "seconds,play_seconds,strategy,stage,farthest_stage,dead,log10_gold,gold,gems,demon_level,"
-                     "weapon_level,shield_level,potion_level,deaths,purchases\n");
+                     "weapon_level,shield_level,potion_level,deaths,purchases,cleared_stage_deaths\n");
   const double end = o_.hours * 3600.0;
   const bool idle = o_.strategy == "idle";
-  const int taps = o_.strategy == "fighter" ? 2 : o_.strategy == "idle" ? 0 : 4;
+  const int taps = o_.strategy == "idle" ? 0 : 4;
   constexpr double kTick = 2.0;       // seconds of play between two looks
   constexpr double kVisit = 300.0;    // the idle player's visit, every hour
   double visitStart = 0;
@@ -361,6 +432,7 @@ int Bot::Run() {
         }
       } else {
         MakeAndMerge(taps);
+        if (o_.strategy == "fighter") FireReady();
         if (tick % 5 == 0) AutoMergeIfReady();
         if (tick % 5 == 0) BuyAffordable(4);
       }
@@ -403,6 +475,7 @@ int main(int argc, char** argv) {
       else if (a == "--seed") o.seed = std::stoull(value());
       else if (a == "--out") o.out = value();
       else if (a == "--data-dir") o.dataDir = value();
+      else if (a == "--assets") o.assetsDir = value();
       else if (a == "--sample") o.sampleSeconds = std::stod(value());
       else if (a == "--quiet") o.progress = false;
       else if (a == "--help" || a == "-h") Usage(0);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <initializer_list>
 
 #include <nlohmann/json.hpp>
@@ -234,9 +235,11 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
     const std::string file = p.generic_string();
     std::ifstream in(p, std::ios::binary);
     if (!in) throw ContentError(file, "", "cannot open");
+    // Whole file first: the parser reads a string several times faster than a stream.
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     nlohmann::json doc;
     try {
-      doc = nlohmann::json::parse(in);
+      doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
       throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
     }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <numbers>
 #include <sstream>
@@ -774,9 +775,10 @@ void SoundLibrary::LoadDirectory(const std::string& dir, const std::string& erro
     std::string shown = errorPrefix + p.filename().string();
     std::ifstream in(p, std::ios::binary);
     if (!in) throw ContentError(shown, "", "cannot be read");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     json j;
     try {
-      j = json::parse(in);
+      j = json::parse(text);  // from a string: several times faster than from the stream
     } catch (const json::parse_error& e) {
       throw ContentError(shown, "", std::string("not valid JSON: ") + e.what());
     }

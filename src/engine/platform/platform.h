@@ -49,7 +49,7 @@ struct WindowOptions {
 // that order.
 struct PlatformEvents {
   bool quit = false;        // the window was closed
-  bool background = false;  // minimised, hidden or lost the focus
+  bool background = false;  // minimised or hidden (an unfocused window plays on)
   bool foreground = false;  // restored after a background
   bool escape = false;      // Escape (or a device's back key) went down
 };

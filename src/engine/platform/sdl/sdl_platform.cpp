@@ -154,15 +154,21 @@ bool SdlPlatform::Pump(Scene& scene, PlatformEvents& out) {
           case SDL_WINDOWEVENT_CLOSE:
             out.quit = true;
             break;
+          // Only a window the player cannot see is in the background. An idle
+          // game left in a corner of the desktop while another window has the
+          // focus keeps playing.
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
-          case SDL_WINDOWEVENT_FOCUS_LOST:
             SetBackground(true, out);
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
             SetBackground(false, out);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Some window managers restore a window by focusing it without a
+            // restore event; a focused window is on screen.
+            if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) SetBackground(false, out);
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_MOVED:
