@@ -18,8 +18,10 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=None -DDF_WERROR=OFF "${launcher[@
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# The benchmark suite is not run here; every test binary and the game are.
-targets=$(cmake --build "$build_dir" --target help | sed -n 's/^\.\.\. \(test_[a-z_]*\).*/\1/p' | sort -u)
-cmake --build "$build_dir" -j"${DF_JOBS:-$(nproc)}" --target demon-forge $targets
+# Every program the tests run (the game, the tools they call, each test binary);
+# the benchmark suite is not run here, so it is not built.
+targets=$(cmake --build "$build_dir" --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_-]*\)$/\1/p' |
+          grep -vxE 'clean|depend|edit_cache|rebuild_cache|test|install|df_bench' | sort -u)
+cmake --build "$build_dir" -j"${DF_JOBS:-$(nproc)}" --target $targets
 cd "$build_dir"
 ctest --output-on-failure -j"${DF_JOBS:-$(nproc)}" -E '^smoke_' "$@"
