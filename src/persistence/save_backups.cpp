@@ -58,7 +58,9 @@ bool WriteWhole(const fs::path& path, const std::string& text, std::string* why)
     if (n <= 0) ok = false;
     else done += size_t(n);
   }
-  ok = ::fsync(fd) == 0 && ok;
+  // No fsync: a backup is the third copy, and one that a power cut leaves
+  // short is skipped for an older one when read (LoadNewestBackup), while
+  // waiting on the disk here would slow every save and the exit.
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) {
