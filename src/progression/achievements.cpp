@@ -72,6 +72,7 @@ void AchievementManager::Awake() {
   if (rowParent && lib.Has(rowPrefab)) {
     for (int i = 0; i < kCount; ++i) {
       GameObject* row = lib.Instantiate(scene(), rowPrefab, rowParent);
+      if (!row) break;
       row->name = "AchievementRow" + std::to_string(i);
       if (auto* r = row->GetComponent<RectTransform>())
         r->anchoredPosition = {0.f, (kCount - 1) * rowSpacing / 2.f - static_cast<float>(i) * rowSpacing};
@@ -90,6 +91,7 @@ void AchievementManager::Awake() {
     for (GameObject* host : alertIconHosts)
       if (host) {
         GameObject* icon = lib.Instantiate(scene(), alertIconPrefab, host);
+        if (!icon) break;
         icon->SetActive(false);
         alertIcon.push_back(icon);
       }
