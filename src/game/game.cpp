@@ -101,6 +101,11 @@ void Game::BuildScene() {
       loader.Load(ContentReader::LoadFile(ctx_->assetsDir, rel), rel);
     }
     loader.ResolveReferences();
+    // The managers every other part leans on; a listing that leaves one out
+    // cannot make a game that plays.
+    for (const char* manager : {"DataManager", "SaveAndLoad", "GameManager", "ShopManager", "SoundManager"})
+      if (!scene_->FindComponentByTypeName(manager))
+        throw ContentError(mainFile, "files", std::string("no scene file makes the ") + manager);
     CheckEffectNames(*ctx_, *scene_);
     // The managers every other component reaches without asking whether they exist.
     for (const char* type : {"DataManager", "SaveAndLoad", "ItemInfoManager", "SoundManager", "ShopManager", "GameManager"})
