@@ -38,11 +38,16 @@ void EffectBurst::Expose(Registry& r) {
 // ---- floating number ------------------------------------------------------------------
 
 void FloatingNumber::Update() {
-  if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->anchoredPosition.y += riseSpeed * ctx().time.deltaTime;
+  if (auto* rt = gameObject().GetComponent<RectTransform>()) {
+    rt->anchoredPosition.y += riseSpeed * ctx().time.deltaTime;
+    rt->anchoredPosition.x += driftX * ctx().time.deltaTime;
+  }
 }
 
 void FloatingNumber::Expose(Registry& r) {
-  r.Component<FloatingNumber>(kTypeName).Field("riseSpeed", &FloatingNumber::riseSpeed);
+  r.Component<FloatingNumber>(kTypeName)
+      .Field("riseSpeed", &FloatingNumber::riseSpeed)
+      .Field("driftX", &FloatingNumber::driftX);
 }
 
 // ---- auto hide ------------------------------------------------------------------------

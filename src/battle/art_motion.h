@@ -34,6 +34,7 @@ class FloatingNumber : public NamedComponent<FloatingNumber> {
  public:
   static constexpr const char* kTypeName = "FloatingNumber";
   float riseSpeed = 90.f;   // reference pixels per second
+  float driftX = 0.f;       // reference pixels per second sideways (a burst fans out)
   void Update() override;
   static void Expose(Registry& r);
 };

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/art_motion.h"
 #include "battle/battle_links.h"
 #include "battle/drops_controller.h"
 #include "battle/enemy_controller.h"
 #include "battle/enemy_spawner.h"
+#include "battle/floating_numbers.h"
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "core/item_info_manager.h"
@@ -151,7 +153,10 @@ void EnemyController::ShowFloatingNumber(const Money& damage, bool critical) {
     if (auto* rt = number->GetComponent<RectTransform>()) {
       EventSystem& ev = scene().events();
       rt->anchorMin = rt->anchorMax = {0.f, 0.f};
-      rt->anchoredPosition = ev.ScreenToCanvas(ev.WorldToScreen(world));
+      // A burst of hits fans out instead of piling into one column.
+      const int slot = NextFloatingNumberSlot(ctx());
+      rt->anchoredPosition = ev.ScreenToCanvas(ev.WorldToScreen(world)) + FloatingNumberSpread(slot);
+      if (auto* f = number->GetComponent<FloatingNumber>()) f->driftX = FloatingNumberDrift(slot);
     }
   }
   if (Text* t = number->GetComponentInChildren<Text>(true)) {

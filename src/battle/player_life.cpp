@@ -3,6 +3,7 @@
 #include "battle/battle_links.h"
 #include "battle/enemy_spawner.h"
 #include "battle/fade.h"
+#include "battle/floating_numbers.h"
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "engine/context.h"
@@ -114,8 +115,10 @@ Routine GameManager::ActivePortion() {
     co_await WaitSeconds{portionDrinkCoolTime};
     battle_sound::GetPotion(scene());
     if (playerPortionSpriteRenderer) playerPortionSpriteRenderer->gameObject().SetActive(true);
+    const Money before = currentHP;
     currentHP = currentHP + finalRegeneration;
     ResetHPBar();
+    ShowHealNumber(*this, currentHP - before);  // what he gained, after the cap
   }
 }
 

@@ -100,6 +100,11 @@ void Game::BuildScene() {
       loader.Load(ContentReader::LoadFile(ctx_->assetsDir, rel), rel);
     }
     loader.ResolveReferences();
+    // The managers every other part leans on; a listing that leaves one out
+    // cannot make a game that plays.
+    for (const char* manager : {"DataManager", "SaveAndLoad", "GameManager", "ShopManager", "SoundManager"})
+      if (!scene_->FindComponentByTypeName(manager))
+        throw ContentError(mainFile, "files", std::string("no scene file makes the ") + manager);
     CheckEffectNames(*ctx_, *scene_);
   } catch (...) {
     // The files built before the bad one must not wake either: their

@@ -1,17 +1,18 @@
 // subsystem.cpp — how the progression folder joins the game: its registrations,
-// its content and its automation commands (chest, claim, story, tap).
+// its content and its automation commands (chest, claim, story, tap, achievements, claim-achievement).
 #include "automation/automation.h"
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "core/money_json.h"
 #include "engine/ui/ui.h"
+#include "progression/achievement_manager.h"
 #include "game/subsystems.h"
 #include "ui/option_manager.h"
 
 namespace df {
 
-void ExposeProgression(Registry& /*r*/) {}
-void LoadProgression(Context& /*ctx*/) {}
+void ExposeProgression(Registry& r) { AchievementManager::Expose(r); }
+void LoadProgression(Context& ctx) { LoadAchievementContent(ctx); }
 
 namespace {
 
@@ -44,6 +45,45 @@ void CommandsProgression(Automation& a) {
     const bool captionShown = gm->cartoonInstructionText && Open(&gm->cartoonInstructionText->gameObject());
     out["caption"] = captionShown ? gm->cartoonInstructionText->text : "";
     out["fullCaption"] = gm->ShowCartoonInstructions(gm->cartoonNumber);
+    return out;
+  });
+  a.Add("achievements", "achievements", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 0, "achievements");
+    AchievementManager* am = FindManager<AchievementManager>(h, "AchievementManager");
+    const DataManager* dm = DataManager::Instance(h.game().ctx());
+    Json rows = Json::array();
+    for (int i = 0; i < AchievementManager::kCount; ++i) {
+      am->CalculateCurrentProgress(i);
+      const size_t u = static_cast<size_t>(i);
+      const auto& l = am->achievementList[u];
+      const int need = std::max(1, am->needProgress[u]);
+      const int progress = am->currentProgress[u];
+      int claimable = progress >= need ? progress / need : 0;
+      if (i == 7) claimable = std::min(claimable, AchievementManager::demonAchievementMaxLevel - dm->achievements[7]);
+      rows.push_back(Json{{"progress", progress}, {"need", am->needProgress[u]}, {"claims", dm->achievements[u]},
+                          {"claimable", std::max(0, claimable)}, {"nextPayment", am->finalRewardGemAmount[u]},
+                          {"shown", l.titleText && l.titleText->gameObject().parent() &&
+                                        l.titleText->gameObject().parent()->activeSelf()},
+                          {"title", l.titleText ? l.titleText->text : ""},
+                          {"label", l.getGemText ? l.getGemText->text : ""},
+                          {"progressText", l.progressText ? l.progressText->text : ""},
+                          {"fill", l.progressImage ? l.progressImage->fillAmount : 0.f},
+                          {"interactable", l.getGemButton && l.getGemButton->interactable}});
+    }
+    bool alert = false;
+    for (GameObject* icon : am->alertIcon) alert = alert || icon->activeSelf();
+    Json out{{"rows", rows}, {"alert", alert}, {"rewardAvailable", am->rewardAvailable}};
+    out.update(Wallet(h));
+    return out;
+  });
+  a.Add("claim-achievement", "claim-achievement N", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(1, 1, "claim-achievement N");
+    const int n = x.Int(0);
+    if (n < 0 || n >= AchievementManager::kCount) throw CommandError("claim-achievement takes 0 to 7");
+    OptionManager* om = FindManager<OptionManager>(h, "OptionManager");
+    if (!Open(om->achievementPanel)) om->OpenAchievementPanel();
+    Json out = PressButton(h, "AchievementRow" + std::to_string(n) + "/GetGemButton");
+    out.update(Wallet(h));
     return out;
   });
   a.Add("tap", "tap", [](GameHost& h, const CommandArgs& x) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "battle/floating_numbers.h"
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "engine/context.h"
@@ -54,8 +55,10 @@ Routine SkillManager::DisableEffect(ObjectHandle effect, float duration) {
 void SkillManager::Heal(const Money& k) {
   if (SoundManager* sm = SoundManager::Instance(ctx())) sm->Skill_healSound();
   ShowEffectFor(heal, 2.f);
+  const Money before = gameManager->currentHP;
   gameManager->currentHP = gameManager->currentHP + k;
   gameManager->ResetHPBar();  // caps the health at its maximum
+  ShowHealNumber(*gameManager, gameManager->currentHP - before);
 }
 
 // ---- invincible shield ----------------------------------------------------------------------

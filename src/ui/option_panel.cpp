@@ -16,6 +16,7 @@
 #include "persistence/save_and_load.h"
 #include "services/gpgs_manager.h"
 #include "shop/shop_manager.h"
+#include "progression/achievement_manager.h"
 #include "ui/option_manager.h"
 #include "ui/sound_manager.h"
 
@@ -150,9 +151,11 @@ void OptionManager::BackKey() {
 
 void OptionManager::OpenAchievementPanel() {
   if (!achievementPanel) return;
-  // The rows and their reward alerts come with the achievements; until then
-  // the panel opens with its title only.
   Click(ctx());
+  if (AchievementManager* am = scene().FindComponent<AchievementManager>()) {
+    am->ClearRewardAlert();
+    am->SetAchievements();
+  }
   achievementPanel->SetActive(true);
 }
 

@@ -38,6 +38,20 @@ std::vector<float> Sine(float amplitude, float seconds, int rate) {
   return s;
 }
 
+// What the disk driver wrote: 32-bit stereo, as the device is opened.
+std::vector<int32_t> ReadCapture(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int32_t> pcm;
+  int32_t v;
+  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) pcm.push_back(v);
+  return pcm;
+}
+double Peak(const std::vector<int32_t>& pcm) {  // of full scale
+  double peak = 0;
+  for (int32_t s : pcm) peak = std::max(peak, std::abs(static_cast<double>(s)) / 2147483647.0);
+  return peak;
+}
+
 TEST(SdlAudio, DummyDevicePlaysEverythingWithoutFault) {
   Env driver("SDL_AUDIODRIVER", "dummy");
   auto audio = MakeSdlAudio();
@@ -83,14 +97,36 @@ TEST(SdlAudio, EffectReachesTheDeviceAtItsVolume) {
     audio->PlayEffect("tone", 0.5f);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<int16_t> pcm;  // 16-bit stereo, as opened
-  int16_t v;
-  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) pcm.push_back(v);
+  const auto pcm = ReadCapture(file);
   ASSERT_GT(pcm.size(), 44100u * 2 / 10);
-  int peak = 0;
-  for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
-  EXPECT_NEAR(peak, 0.4 * 32767, 0.04 * 32767);
+  EXPECT_NEAR(Peak(pcm), 0.4, 0.04);
+}
+
+// A burst of merges: many loud effects at once (all 16 effect channels and
+// the music) still never reach full scale, and stay loud.
+TEST(SdlAudio, ManyEffectsAtOnceNeverClip) {
+  const std::string file = ::testing::TempDir() + "df_audio_burst.raw";
+  std::filesystem::remove(file);
+  {
+    Env driver("SDL_AUDIODRIVER", "disk");
+    Env out("SDL_DISKAUDIOFILE", file);
+    Env delay("SDL_DISKAUDIODELAY", "0");
+    auto audio = MakeSdlAudio();
+    ASSERT_FALSE(audio->muted());
+    audio->RegisterClip("merge", Sine(0.9f, 0.3f, audio->sampleRate()));
+    audio->RegisterClip("music", Sine(0.7f, 0.5f, audio->sampleRate()));
+    audio->PlayEffect("merge", 1.f);  // rendered on the spot; the rest start together
+    audio->PlayMusic("music", true);
+    for (int i = 0; i < 24; ++i) audio->PlayEffect("merge", 1.f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  const auto pcm = ReadCapture(file);
+  ASSERT_GT(pcm.size(), 44100u * 2 / 10);
+  size_t atFull = 0;
+  for (int32_t s : pcm) atFull += std::abs(static_cast<double>(s)) >= 0.999 * 2147483647.0;
+  EXPECT_EQ(atFull, 0u) << "samples at full scale";
+  EXPECT_LE(Peak(pcm), 0.9);
+  EXPECT_GT(Peak(pcm), 0.8) << "the limiter turns the sum down to its ceiling, not to a whisper";
 }
 
 }  // namespace

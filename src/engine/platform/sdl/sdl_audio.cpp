@@ -11,6 +11,11 @@
 // worker reached it is rendered on the spot. The float samples are dropped as
 // soon as the device's copy exists.
 //
+// The device is opened with 32-bit samples and every clip is stored at
+// 1/kMixHeadroom of full scale, so overlapping effects add up without
+// clipping; a peak limiter after the mix brings the sum to the device's level
+// (engine/media/limiter.h).
+//
 // Opening the device can fail (no sound card, a bad SDL_AUDIODRIVER); the game
 // then plays muted through the recording null backend, never stops.
 #include <SDL.h>
@@ -30,6 +35,7 @@
 #include <utility>
 
 #include "engine/media/audio.h"
+#include "engine/media/limiter.h"
 
 namespace df {
 namespace {
@@ -39,6 +45,17 @@ constexpr int kEffectChannels = 16;
 constexpr int kEffectGroup = 1;
 
 std::atomic<bool> gLeaveOpenAtExit{false};
+
+// Lives as long as the program: the device may be left open at exit, and its
+// thread calls the limiter until then.
+PeakLimiter& Limiter() {
+  static PeakLimiter limiter;
+  return limiter;
+}
+std::atomic<int> gMixChannels{2};
+void LimitMix(void*, Uint8* stream, int len) {
+  Limiter().Process(reinterpret_cast<int32_t*>(stream), static_cast<size_t>(len) / sizeof(int32_t), gMixChannels);
+}
 
 struct Clip {
   std::vector<Uint8> bytes;  // device format; SDL_mixer reads it in place
@@ -73,7 +90,10 @@ std::unique_ptr<Clip> Convert(const std::vector<float>& samples, int freq, Uint1
   cvt.len = static_cast<int>(samples.size() * sizeof(float));
   clip->bytes.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
   float* f = reinterpret_cast<float*>(clip->bytes.data());
-  for (size_t i = 0; i < samples.size(); ++i) f[i] = std::isnan(samples[i]) ? 0.f : std::clamp(samples[i], -1.f, 1.f);
+  // The 32-bit mix keeps headroom (limiter.h); any other device format plays clips as they are.
+  const float scale = format == AUDIO_S32SYS ? 1.f / kMixHeadroom : 1.f;
+  for (size_t i = 0; i < samples.size(); ++i)
+    f[i] = std::isnan(samples[i]) ? 0.f : std::clamp(samples[i], -1.f, 1.f) * scale;
   cvt.buf = clip->bytes.data();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
     clip->bytes.clear();
@@ -276,7 +296,7 @@ std::unique_ptr<AudioBackend> MakeSdlAudio() {
     std::fprintf(stderr, "audio: %s; playing muted\n", SDL_GetError());
     return std::make_unique<NullAudio>();
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S32SYS, 2, 1024) != 0) {
     std::fprintf(stderr, "audio: %s; playing muted\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::make_unique<NullAudio>();
@@ -288,6 +308,13 @@ std::unique_ptr<AudioBackend> MakeSdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::fprintf(stderr, "audio: the device gave no format; playing muted\n");
     return std::make_unique<NullAudio>();
+  }
+  if (format == AUDIO_S32SYS) {
+    SDL_LockAudio();
+    Limiter() = PeakLimiter(freq);
+    gMixChannels = channels;
+    SDL_UnlockAudio();
+    Mix_SetPostMix(LimitMix, nullptr);
   }
   return std::make_unique<SdlAudio>(freq, format, channels);
 }
