@@ -200,6 +200,8 @@ class GameManager : public NamedComponent<GameManager> {
   void RestartGameByClear();
   Routine RestartGameClearCor();
   void SetUpEndingStory();  // at start-up: the tap on the ending panel
+  // After a clear: the upgrade side opens and says the skills can now evolve.
+  void ShowCoolTimeUpgradeTutorial();
 
   // ---- lifecycle ---------------------------------------------------------------------------------------
   void Awake() override;

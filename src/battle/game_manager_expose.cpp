@@ -135,6 +135,7 @@ void GameManager::Expose(Registry& r) {
       .Op("ShowLastEnding", &G::ShowLastEnding)
       .OpFn("FinalBattleEnd", [](G& g) { g.StartCoroutine(g.FinalBattleEnd()); })
       .Op("RestartGameByClear", &G::RestartGameByClear)
+      .Op("ShowCoolTimeUpgradeTutorial", &G::ShowCoolTimeUpgradeTutorial)
       .OpFn("RestartGameClearCor", [](G& g) { g.StartCoroutine(g.RestartGameClearCor()); })
       .OpFn("FindDescendentTransform", [](G& g, std::string root, std::string name) {
         GameObject* o = G::FindDescendentTransform(g.scene().FindAny(root), name);

@@ -21,6 +21,7 @@
 #include "engine/ui/ui.h"
 #include "persistence/save_and_load.h"
 #include "shop/shop_manager.h"
+#include "ui/option_manager.h"
 #include "ui/sound_manager.h"
 
 namespace df {
@@ -228,6 +229,18 @@ Routine GameManager::RestartGameClearCor() {
     spawner->ResetSpawner();
     spawner->StartWave();
   }
+  const DataManager* dm = DataManager::Instance(ctx());
+  if (dm && dm->currentStage <= 550) ShowCoolTimeUpgradeTutorial();
+}
+
+void GameManager::ShowCoolTimeUpgradeTutorial() {
+  if (shopManager) shopManager->ChangePanel(false);
+  // It stays until a cooldown upgrade is taken, which hides the line.
+  if (optionManager)
+    optionManager->ShowInstruction(SaveAndLoad::LanguageNum(ctx()) == 1
+                                       ? "스킬을 진화할 수 있습니다\n진화 시 쿨타임이 절반으로 줄어듭니다"
+                                       : "技能可进阶\n\n技能进阶后，冷却时间可以减半！",
+                                   false);
 }
 
 }  // namespace df

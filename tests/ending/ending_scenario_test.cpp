@@ -94,6 +94,9 @@ TEST_F(EndingScenario, TheFinalBattleOfStage49RestartsAtStage50WithTheOtherBodyK
   EXPECT_EQ(Ok("get SaveAndLoad.timeScaleZeroNumber")["value"], 0) << "every pause step of the ending is let go";
   EXPECT_EQ(Ok("get GameManager.currentHP")["value"], Ok("get GameManager.finalHP")["value"]);
   Ok("wait 10");
+  const nlohmann::json hint = Ok("instruction");
+  EXPECT_TRUE(hint["shown"]);
+  EXPECT_EQ(hint["text"], "스킬을 진화할 수 있습니다\n진화 시 쿨타임이 절반으로 줄어듭니다") << "the cooldown upgrade is offered";
   EXPECT_GT(Ok("battle")["wave"].get<int>() + Ok("battle")["liveEnemies"].get<int>(), 0) << "the waves run again";
 }
 

@@ -116,7 +116,7 @@ class Bot {
         {"ItemInfoPanel", "press ItemInfoConfirmButton"}, {"InfoBox", "press ItemInfoConfirmButton"},
               {"AutoMergeReloadPanel", "press AutoMergeReloadNoButton"},
         {"InitGetGoldPanel", "claim plain"},                    {"AdChestPanel", "claim plain"},
-        {"RankPanel", "press RankCloseButton"}, {"ReviewPanel", "press ReviewNoButton"}, {"ReviewBox", "press ReviewNoButton"},
+        {"EndingCartoonPanel", "tap"}, {"RankPanel", "press RankCloseButton"}, {"ReviewPanel", "press ReviewNoButton"}, {"ReviewBox", "press ReviewNoButton"},
                         {"CloudPanel", "press CloudExitButton"}};
     const auto it = kClose.find(panel);
     if (it == kClose.end()) {
@@ -149,6 +149,7 @@ class Bot {
 
   Json battle_;
   double play_ = 0;        // seconds of play: the battle's clock
+  double lastClock_ = 0;   // the battle's clock at the last look
   double away_ = 0;        // seconds spent away
   double nextSample_ = 0;
   double lastProgress_ = -1;
@@ -173,7 +174,11 @@ void Bot::Observe() {
   farthest_ = battle_.value("farthestStage", 0);
   gold_ = AmountOf(battle_["gold"]);
   gems_ = battle_.value("gems", 0L);
-  play_ = battle_.value("time", play_);
+  // Play time is the battle's clock, counted in steps so that a new cycle's
+  // clock starting again never turns it back.
+  const double clock = battle_.value("time", lastClock_);
+  if (clock > lastClock_) play_ += clock - lastClock_;
+  lastClock_ = clock;
   const bool dead = battle_.value("playerDead", false);
   if (dead && !dead_) {
     ++deaths_;
@@ -184,9 +189,12 @@ void Bot::Observe() {
 
 void Bot::Step(double seconds) {
   // Stops early at a death, so no death between two looks goes uncounted.
-  const Json r = Do(std::string(dead_ ? "battle-until alive " : "battle-until dead ") + std::to_string(seconds));
-  (void)r;
+  const double before = play_;
+  Do(std::string(dead_ ? "battle-until alive " : "battle-until dead ") + std::to_string(seconds));
   Observe();
+  // A panel that stops the game (one the bot cannot close) holds the battle's
+  // clock; the player's time passes all the same, so the run still ends.
+  if (play_ - before < seconds / 4) play_ = before + seconds;
 }
 
 void Bot::Sample(bool force) {
