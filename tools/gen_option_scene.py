@@ -8,7 +8,7 @@ commit the JSON it writes."""
 import json
 import os
 
-from gen_shop_scene import WHITE, button, full_rt, image, label, node, rt, text
+from scene_nodes import WHITE, button, full_rt, image, label, node, rt, text
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 GOLD = "#ffcf4d"
