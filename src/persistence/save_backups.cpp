@@ -1,13 +1,8 @@
 // save_backups.cpp — writing, listing and loading the kept saves.
 #include "persistence/save_backups.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +10,7 @@
 #include "core/data_manager.h"
 #include "engine/context.h"
 #include "engine/store/clock.h"
+#include "engine/store/whole_file.h"
 #include "persistence/save_string.h"
 
 namespace df {
@@ -41,33 +37,6 @@ std::string NameOf(int64_t millis) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "save-%016lld.txt", static_cast<long long>(millis));
   return buf;
-}
-
-bool WriteWhole(const fs::path& path, const std::string& text, std::string* why) {
-  const fs::path tmp = path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()));
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    *why = "cannot write " + tmp.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += size_t(n);
-  }
-  // No fsync: a backup is the third copy, and one that a power cut leaves
-  // short is skipped for an older one when read (LoadNewestBackup), while
-  // waiting on the disk here would slow every save and the exit.
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    *why = "cannot write " + path.string() + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-  }
-  return ok;
 }
 
 std::string ReadSmallFile(const fs::path& path) {
@@ -113,7 +82,11 @@ bool KeepBackup(const std::string& dataDir, const std::string& saveString, int64
     *why = "cannot make " + Folder(dataDir).string() + ": " + ec.message();
     return false;
   }
-  if (!WriteWhole(Folder(dataDir) / NameOf(std::max<int64_t>(0, nowUnixMillis)), saveString, why)) return false;
+  // Not flushed: a backup is the third copy, and one that a power cut leaves
+  // short is skipped for an older one when read (LoadNewestBackup), while
+  // waiting on the disk here would slow every save and the exit.
+  const fs::path file = Folder(dataDir) / NameOf(std::max<int64_t>(0, nowUnixMillis));
+  if (!WriteFileWhole(file.string(), saveString, Durability::Cached, why)) return false;
   files = Files(dataDir);
   for (size_t i = kKeptBackups; i < files.size(); ++i) fs::remove(files[i].path, ec);
   return true;

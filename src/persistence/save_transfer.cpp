@@ -1,11 +1,6 @@
 // save_transfer.cpp — export and import of the save string.
 #include "persistence/save_transfer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +8,7 @@
 #include "core/data_manager.h"
 #include "engine/context.h"
 #include "engine/store/clock.h"
+#include "engine/store/whole_file.h"
 #include "persistence/save_and_load.h"
 #include "persistence/save_backups.h"
 #include "persistence/save_string.h"
@@ -38,24 +34,7 @@ bool ExportSave(Context& ctx, const std::string& path, std::string* why) {
     *why = "there is no game to export";
     return false;
   }
-  const std::string text = sl->GetSaveString() + "\n";
-  const fs::path target(path);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const fs::path tmp = dir / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()));
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    *why = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    *why = "cannot write " + path + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-  }
-  return ok;
+  return WriteFileWhole(path, sl->GetSaveString() + "\n", Durability::Flushed, why);
 }
 
 bool IsImportableSave(Context& ctx, const std::string& text, std::string* why) {

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "engine/store/clock.h"
+#include "engine/store/whole_file.h"
 #include "services/game_services.h"
 
 namespace df {
@@ -107,39 +108,12 @@ bool Base64Decode(const std::string& in, std::string* out) {
 }
 
 // ---- files ----------------------------------------------------------------------
-// Writes `text` to `path` whole or not at all: a temporary file beside it,
-// flushed to the disk, renamed over the old one, and the directory flushed.
+// Whole or not at all, on the disk before the completion is queued.
 bool WriteAtomically(const fs::path& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   if (ec) return false;
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  const fs::path tmp = path.parent_path() / ("." + path.filename().string() + ".tmp-" +
-                                             std::to_string(::getpid()) + "-" +
-                                             std::to_string(rng() & 0xffffffu));
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += size_t(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return WriteFileWhole(path.string(), text, Durability::Flushed, nullptr);
 }
 
 // A JSON object read from `path`; nothing when it is absent, unreadable or not an object.
