@@ -7,27 +7,13 @@
 #include "board/items.h"
 #include "core/data_manager.h"
 #include "game/game.h"
+#include "shop_game.h"
 #include "shop/shop_manager.h"
 
 namespace {
 
-struct BoardGame {
-  explicit BoardGame(const char* name) {
-    dir = (std::filesystem::temp_directory_path() / name).string();
-    std::filesystem::remove_all(dir);
-    df::GameOptions o;
-    o.dataDir = dir;
-    o.seed = 1;
-    game = std::make_unique<df::Game>(o);
-    game->Frame(1.f / 60.f);
-    shop = game->scene().FindAny("ShopManager")->GetComponent<df::ShopManager>();
-    dm = df::DataManager::Instance(game->ctx());
-  }
-  ~BoardGame() {
-    game->Quit();
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
+struct BoardGame : df::bench::ShopGame {
+  using ShopGame::ShopGame;
   // Every board at its default maximum, each item a different level: the scan
   // goes over every pair and finds none, its most expensive case.
   void FillCounters() {
@@ -43,10 +29,6 @@ struct BoardGame {
     for (df::GameObject* board : shop->makingPanels)
       for (const auto& child : board->children()) game->scene().Destroy(child.get());
   }
-  std::string dir;
-  std::unique_ptr<df::Game> game;
-  df::ShopManager* shop = nullptr;
-  df::DataManager* dm = nullptr;
 };
 
 void BM_FrameFullBoardsAutoMerge(benchmark::State& state) {

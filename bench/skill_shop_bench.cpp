@@ -8,34 +8,18 @@
 
 #include "core/data_manager.h"
 #include "game/game.h"
+#include "shop_game.h"
 #include "shop/shop_manager.h"
 #include "shop/skill.h"
 
 namespace {
 
-struct SkillGame {
-  explicit SkillGame(const char* name) {
-    dir = (std::filesystem::temp_directory_path() / name).string();
-    std::filesystem::remove_all(dir);
-    df::GameOptions o;
-    o.dataDir = dir;
-    o.seed = 1;
-    game = std::make_unique<df::Game>(o);
-    game->Frame(1.f / 60.f);
-    shop = game->scene().FindAny("ShopManager")->GetComponent<df::ShopManager>();
-    dm = df::DataManager::Instance(game->ctx());
+// Every skill learned at level 0, its rows drawn.
+struct SkillGame : df::bench::ShopGame {
+  explicit SkillGame(const char* name) : ShopGame(name) {
     dm->skillUpgradeLevel.fill(0);
     shop->SetSkillUpgradeProperty();
   }
-  ~SkillGame() {
-    game->Quit();
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
-  std::string dir;
-  std::unique_ptr<df::Game> game;
-  df::ShopManager* shop = nullptr;
-  df::DataManager* dm = nullptr;
 };
 
 // One hundred level-ups of the shadow missile, every one redrawing the panel.

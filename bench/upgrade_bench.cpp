@@ -8,33 +8,13 @@
 
 #include "core/data_manager.h"
 #include "game/game.h"
+#include "shop_game.h"
 #include "shop/shop_manager.h"
 #include "shop/upgrade.h"
 
 namespace {
 
-struct UpgradeGame {
-  explicit UpgradeGame(const char* name) {
-    dir = (std::filesystem::temp_directory_path() / name).string();
-    std::filesystem::remove_all(dir);
-    df::GameOptions o;
-    o.dataDir = dir;
-    o.seed = 1;
-    game = std::make_unique<df::Game>(o);
-    game->Frame(1.f / 60.f);
-    shop = game->scene().FindAny("ShopManager")->GetComponent<df::ShopManager>();
-    dm = df::DataManager::Instance(game->ctx());
-  }
-  ~UpgradeGame() {
-    game->Quit();
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
-  std::string dir;
-  std::unique_ptr<df::Game> game;
-  df::ShopManager* shop = nullptr;
-  df::DataManager* dm = nullptr;
-};
+using UpgradeGame = df::bench::ShopGame;
 
 constexpr int kLevels = 1000;
 
