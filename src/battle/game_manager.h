@@ -202,6 +202,8 @@ class GameManager : public NamedComponent<GameManager> {
   void SetUpEndingStory();  // at start-up: the tap on the ending panel
   // After a clear: the upgrade side opens and says the skills can now evolve.
   void ShowCoolTimeUpgradeTutorial();
+  // The tutorial's first step, 5 s after the opening story closes.
+  void StartProduceTutoria();
 
   // ---- lifecycle ---------------------------------------------------------------------------------------
   void Awake() override;

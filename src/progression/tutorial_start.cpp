@@ -1,0 +1,12 @@
+// tutorial_start.cpp — the hand-over from the opening story to the tutorial.
+#include "battle/game_manager.h"
+#include "progression/tutorial_manager.h"
+
+namespace df {
+
+void GameManager::StartProduceTutoria() {
+  GameObject* o = scene().FindAny("TutorialManager");
+  if (TutorialManager* t = o ? o->GetComponent<TutorialManager>() : nullptr) t->ProduceTutorialStart();
+}
+
+}  // namespace df
