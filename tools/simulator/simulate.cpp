@@ -88,6 +88,7 @@ class Bot {
     df::GameOptions g;
     g.headless = true;
     g.dataDir = o.dataDir;
+    g.skipTutorial = true;
     g.assetsDir = o.assetsDir;
     g.cloudDir = o.dataDir + "/cloud";
     g.language = "ko";
