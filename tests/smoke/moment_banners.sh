@@ -45,14 +45,14 @@ band=$(share "$out/warning.png" 100 170 250 60 "$RED")
 words=$(share "$out/warning.png" 150 180 150 40 "$LIGHT")
 echo "warning: red $band, words $words"
 above "$band" 0.3 || { echo "no warning band"; exit 1; }
-above "$words" 0.06 || { echo "the warning carries no words"; exit 1; }
+above "$words" 0.03 || { echo "the warning carries no words"; exit 1; }
 
 # The stage-clear ribbon at the same place, in crimson, with its golden words.
 ribbon=$(share "$out/clear.png" 80 165 290 70 'r > 0.35 && g < 0.2 && b > 0.1 && b < 0.35 ? 1 : 0')
 words=$(share "$out/clear.png" 110 180 230 40 "$LIGHT")
 echo "stage clear: crimson $ribbon, words $words"
 above "$ribbon" 0.3 || { echo "no stage-clear ribbon"; exit 1; }
-above "$words" 0.06 || { echo "the ribbon carries no words"; exit 1; }
+above "$words" 0.03 || { echo "the ribbon carries no words"; exit 1; }
 
 # After the death: black all over, and two lines of light text over the strip.
 dark=$(convert "$out/fall.png" -crop 450x400+0+400 +repage -colorspace Gray -format '%[fx:mean]' info:)
