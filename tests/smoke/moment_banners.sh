@@ -8,22 +8,26 @@ game=$1
 out=$2/moment_banners
 rm -rf "$out"
 mkdir -p "$out"
+# Frames under load come slower than 60 a second while game time follows the
+# clock, so the script reaches each moment through the battle's own steps and
+# takes its picture a few frames later, not after a fixed wait.
 cat > "$out/script.txt" <<SCRIPT
 set DataManager.tutorialOrder 11
-call EnemySpawner.StartWave
 set EnemySpawner.currentWaveNumber 8
-wait 6
-kill-enemies
-frames 30
+set EnemySpawner.waveProgressing false
+call EnemySpawner.DecideNextWave
+frames 4
 screenshot $out/warning.png
-wait 4
-kill-enemies
-frames 40
+set EnemySpawner.waveProgressing false
+set EnemySpawner.currentSpawnedNumber 1
+call EnemySpawner.ReduceEnemyCount
+frames 15
 screenshot $out/clear.png
 set GameManager.currentHP 1
 set DataManager.currentStage 3
 battle-until dead 60
-wait 5
+battle-until alive 30
+frames 2
 screenshot $out/fall.png
 quit
 SCRIPT
