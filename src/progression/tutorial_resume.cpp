@@ -61,7 +61,7 @@ void TutorialManager::ResumeTutorial() {
     if (CanShowTarget(kSkillSlotPoint)) SkillUseTutorialStart();
     else order = 0;
   }
-  if (order == 0) ProduceTutorialStart();
+  if (order == 0 && gameManager) gameManager->OpeningCartoonOpen();
   SetButtonsForTutorial();
   SetShopButtonColorForTutorial();
 }

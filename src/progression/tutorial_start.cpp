@@ -1,4 +1,5 @@
-// tutorial_start.cpp — the hand-over from the opening story to the tutorial.
+// tutorial_start.cpp — the tutorial's first step, started once the opening
+// story has closed.
 #include "battle/game_manager.h"
 #include "progression/tutorial_manager.h"
 

@@ -36,14 +36,10 @@ class Tutorial : public df::testing::HeadlessHostTest {
     o.seed = seed_;
     o.language = "ko";
     host_ = std::make_unique<GameHost>(o);
-    if (order != 0) {
-      Ok("set DataManager.tutorialOrder " + std::to_string(order));
-      Ok("save");
-      Ok("relaunch");
-    } else {
-      // Whatever step the shipped content starts at, this game is a new player's.
-      Ok("set DataManager.tutorialOrder 0");
-    }
+    // Stored before the first frame, whatever step the shipped content starts at.
+    Ok("set DataManager.tutorialOrder " + std::to_string(order));
+    Ok("save");
+    Ok("relaunch");
     Ok("frames 2");
   }
 
@@ -80,6 +76,9 @@ class Tutorial : public df::testing::HeadlessHostTest {
 };
 
 TEST_F(Tutorial, ANewGamePlaysFromTheOpeningStoryThroughEveryStepToTheRewardPaidOnce) {
+  const Json story = Ok("story");
+  ASSERT_EQ(story["story"], "opening") << "a new game opens on the story";
+  EXPECT_FALSE(Step()["finger"]["shown"]);
   PassOpeningStory();
   const double start = Ok("battle")["time"].get<double>();
   const int gemsBefore = Ok("battle")["gems"].get<int>();
@@ -215,10 +214,10 @@ TEST_F(Tutorial, AQuitAtEachStepResumesWhereTheStepTableSays) {
     bool upgradeSide;
   };
   const Case cases[] = {
-      {1, 5, "SkillSlot0", false},       {2, 5, "SkillSlot0", false},      {3, 5, "SkillSlot0", false},
-      {4, 5, "SkillSlot0", false},       {5, 9, "UpgradeCategory0", true}, {6, 9, "UpgradeCategory0", true},
-      {7, 9, "UpgradeCategory0", true},  {8, 9, "UpgradeCategory0", true}, {9, 9, "UpgradeCategory0", true},
-      {10, 9, "UpgradeCategory0", true}, {11, 11, "", false},
+      {0, 0, "", false},                 {1, 5, "SkillSlot0", false},       {2, 5, "SkillSlot0", false},
+      {3, 5, "SkillSlot0", false},       {4, 5, "SkillSlot0", false},       {5, 9, "UpgradeCategory0", true},
+      {6, 9, "UpgradeCategory0", true},  {7, 9, "UpgradeCategory0", true},  {8, 9, "UpgradeCategory0", true},
+      {9, 9, "UpgradeCategory0", true},  {10, 9, "UpgradeCategory0", true}, {11, 11, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("stored order " + std::to_string(c.stored));
@@ -231,6 +230,7 @@ TEST_F(Tutorial, AQuitAtEachStepResumesWhereTheStepTableSays) {
     }
     EXPECT_EQ(Ok("get ShopManager.itemCategory")["value"].get<int>() == -1, c.upgradeSide);
     EXPECT_EQ(t["locks"]["optionButton"], c.resumed == 11);
+    EXPECT_EQ(Ok("story")["story"], c.stored == 0 ? "opening" : "none");
   }
 }
 
