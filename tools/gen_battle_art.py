@@ -530,11 +530,21 @@ def hud():
         [circle((24 + 23 * i, 13), 4 if i < 9 else 6, fill="#7a6a80" if i < 9 else "#ff4040") for i in range(10)], pivot=(0.0, 0.5))
     save("hud", "wave_marker", 28, 34, [
         poly([(14, 32), (2, 12), (14, 2), (26, 12)], fill="#ffd040", stroke="#402000", sw=3)])
+    # The boss warning: a red band with a warning triangle at each end; the
+    # words between them are a text of the scene (both text sets).
+    tri = lambda cx: [poly([(cx, 26), (cx + 26, 82), (cx - 26, 82)], fill="#ffd040", stroke="#401000", sw=3),
+                      rect(cx - 2.5, 44, 5, 22, fill="#401000"), circle((cx, 74), 3.5, fill="#401000")]
     save("hud", "warning_sign", 420, 110, [
-        rect(4, 14, 412, 82, 16, fill="#c01018e0", stroke="#ffd040", sw=6)] +
-        [poly([(60 + 100 * i, 30), (84 + 100 * i, 80), (36 + 100 * i, 80)], fill="#ffd040", stroke="#401000", sw=3) for i in range(4)] +
-        [rect(58 + 100 * i, 44, 4, 20, fill="#401000") for i in range(4)] +
-        [circle((60 + 100 * i, 72), 3, fill="#401000") for i in range(4)])
+        rect(4, 14, 412, 82, 16, grad=grad("#e0202a", "#8a0a14", (0, 14), (0, 96)), stroke="#ffd040", sw=6)] +
+        tri(52) + tri(368))
+    # The stage-clear banner: a ribbon with folded tails; its words are a scene text.
+    save("hud", "banner_ribbon", 560, 140, [
+        poly([(0, 40), (70, 40), (70, 118), (0, 118), (26, 79)], fill="#6a1030", stroke="#2a0010", sw=3),
+        poly([(560, 40), (490, 40), (490, 118), (560, 118), (534, 79)], fill="#6a1030", stroke="#2a0010", sw=3),
+        poly([(70, 118), (92, 130), (92, 108)], fill="#3a0618"),
+        poly([(490, 118), (468, 130), (468, 108)], fill="#3a0618"),
+        rect(48, 12, 464, 96, 18, grad=grad("#c02848", "#70102c", (0, 12), (0, 108)), stroke="#ffd870", sw=5),
+        rect(60, 22, 440, 10, 5, fill="#ffffff30")])
     # The stage map: five lands along a winding road; the marker places are in the scene.
     mp = [rect(0, 0, 560, 360, 24, grad=grad("#e8d8b0", "#b89868", (0, 0), (0, 360)), stroke="#3a2410", sw=8)]
     places = [(80, 280), (190, 190), (300, 260), (400, 160), (480, 80)]

@@ -346,7 +346,9 @@ def scene():
     hud.append({"name": "RegenText", "components": [rt((66, 1036), (200, 40), pivot=(0, 0.5)), text("", 26, "Left")]})
     hud.append({"name": "Warning", "active": False,
                 "components": [rt((360, 960), (420, 110)), {"type": "Image", "sprite": "warning_sign"},
-                               {"type": "WarningSFX"}, {"type": "WarningAnimation"}]})
+                               {"type": "WarningSFX"}, {"type": "WarningAnimation"}],
+                # Its words are set in the language in force by MomentBanners (gen_moment_scene.py).
+                "children": [{"name": "WarningText", "components": [rt((210, 55), (250, 80)), text("", 46, "Center", "#fff2b0")]}]})
     objs.append({"name": "BattleCanvas", "components": [{"type": "Canvas", "sortingOrder": 1}, full_rt()], "children": hud})
 
     places = [(80, 280), (190, 190), (300, 260), (400, 160), (480, 80)]
