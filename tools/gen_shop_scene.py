@@ -42,7 +42,8 @@ board_canvas = node("BoardCanvas",
 # ---- the shop's screen canvas ---------------------------------------------------------------
 TAB_Y = 610
 tabs = []
-for i, (name, icon) in enumerate([("WeaponTab", "weapon_03"), ("ShieldTab", "shield_03"), ("PotionTab", "potion_03")]):
+# The shield tab shows the lashed planks a new player's first shields look like.
+for i, (name, icon) in enumerate([("WeaponTab", "weapon_03"), ("ShieldTab", "shield_01"), ("PotionTab", "potion_03")]):
     tabs.append(button(name, (130 + 230 * i, TAB_Y), (210, 56), WHITE, "ui_tab", [
         node("Icon", [rt((-70, 0), (50, 50), (0.5, 0.5)), image(WHITE, icon, raycast=False)]),
         label("CountText", "0/10", (20, 0), (130, 50), 30, "#fff4d6"),
@@ -130,7 +131,9 @@ info_panel = node("ItemInfoPanel", [full_rt(), image("#000000a0")], [
         node("NewItemParticle", [rt((0, 85), (300, 300), (0.5, 0.5)), image("#ffd86b", "fx_new_item", raycast=False)],
              active=False),
         node("InfoItemImage", [rt((0, 85), (220, 220), (0.5, 0.5)), image(WHITE, "weapon_00", raycast=False)]),
-        label("InfoItemLevelText", "LV.1", (80, 0), (160, 44), 34, "#ffe066"),
+        node("InfoItemLevelText", [rt((80, 0), (130, 46), (0.5, 0.5)),
+                                   image(WHITE, "ui_badge", raycast=False, preserveAspect=False),
+                                   text("LV.1", 34, "#ffe066")]),
         label("InfoItemAbilityText", "", (0, -80), (480, 54), 38),
         button("ItemInfoConfirmButton", (0, -215), (220, 80), "#ffcf4d", "ui_tab", [
             label("InfoConfirmButtonText", "", (0, 0), (200, 70), 36, "#2a1608"),
