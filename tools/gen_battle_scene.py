@@ -285,10 +285,13 @@ def scene():
         "spawner": "EnemySpawner",
         # the bonus chest (its objects: gen_reward_scene.py)
         "adChest": "AdChest", "batImage": "BatImage", "adChestSpawnPossibility": 0.2,
-        # the ending story and the final battle (its objects: gen_story_scene.py)
+        # the opening and ending stories and the final battle (their objects: gen_story_scene.py);
+        # both tell the same nine pictures, the ending 0..2 before its fight and 3..8 after
+        "openingCartoonPanel": "OpeningCartoonPanel", "openingCartoonImage": "OpeningCartoonImage",
+        "openingCartoonSprites": ["story_%d" % n for n in range(9)],
         "finalBackground": "FinalBackground", "finalBackgroundColor": "#14040cff",
         "endingCartoonPanel": "EndingCartoonPanel", "endingCartoonImage": "EndingCartoonImage",
-        "endingCartoonSprites": ["ending_%d" % n for n in range(4)],
+        "endingCartoonSprites": ["story_%d" % n for n in range(9)],
         "cartoonInstructionText": "CartoonInstructionText",
     }]})
     objs.append({"name": "EnemySpawner", "components": [{

@@ -79,6 +79,7 @@ TEST(MomentBannerTexts, EachTextSetHasItsOwnWords) {
     {
       GameOptions o;
       o.dataDir = dir;
+      o.skipTutorial = true;
       o.seed = 1;
       o.language = c.lang;
       GameHost host(o);
