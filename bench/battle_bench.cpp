@@ -24,6 +24,7 @@ df::GameOptions Options(const char* name) {
   std::filesystem::remove_all(dir);
   df::GameOptions o;
   o.dataDir = dir.string();
+  o.skipTutorial = true;
   o.seed = 1;
   return o;
 }

@@ -12,6 +12,7 @@ void BM_HeadlessIdleFrame(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   df::GameOptions o;
   o.dataDir = dir.string();
+  o.skipTutorial = true;
   o.seed = 1;
   df::Game game(o);
   for (int i = 0; i < 120; ++i) game.Frame(1.f / 60.f);  // past start-up

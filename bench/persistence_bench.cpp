@@ -26,6 +26,7 @@ struct BenchGame {
     if (!::mkdtemp(dir.data())) dir.clear();
     df::GameOptions o;
     o.dataDir = dir;
+    o.skipTutorial = true;
     o.seed = 1;
     game = std::make_unique<df::Game>(o);
     d = df::DataManager::Instance(game->ctx());

@@ -18,6 +18,7 @@ struct ShopGame {
     std::filesystem::remove_all(dir);
     GameOptions o;
     o.dataDir = dir;
+    o.skipTutorial = true;
     o.seed = 1;
     game = std::make_unique<Game>(o);
     game->Frame(1.f / 60.f);

@@ -62,7 +62,7 @@ try:
     for i in range(runs):
         results["floor"].append(run([floor]))
         data = os.path.join(work, "data%d" % i)
-        results["game"].append(run([game, "--data-dir", data, "--seed", "1", "--script", script]))
+        results["game"].append(run([game, "--skip-tutorial", "--data-dir", data, "--seed", "1", "--script", script]))
         shutil.rmtree(data, ignore_errors=True)
 finally:
     xvfb.terminate()

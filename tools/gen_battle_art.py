@@ -340,6 +340,7 @@ def enemies():
 
 SEG_W = 1800
 LAYER_H = {"foreground": 125, "middleground": 200, "background": 240}
+MOON_Y = 128  # design px from the top of the far layer (its top is the view's top edge)
 
 LANDS = [
     # sky (camera colour), far, mid, near ground, accent
@@ -411,8 +412,9 @@ def landscapes():
             h = LAYER_H["background"]
             bg = []
             if seg == 0:
-                bg.append(circle((1300, 70), 34, fill=mix(L["accent"], "#ffffff", 0.5) + "90"))
-                bg.append(circle((1300, 70), 26, fill=mix(L["accent"], "#ffffff", 0.7)))
+                # Low in the sky: higher up it slid behind the health and wave bars.
+                bg.append(circle((1300, MOON_Y), 34, fill=mix(L["accent"], "#ffffff", 0.5) + "90"))
+                bg.append(circle((1300, MOON_Y), 26, fill=mix(L["accent"], "#ffffff", 0.7)))
             terms = [(28, 2, 0.3 + t), (16, 5, 1.1 * t), (8, 11, 0.7)]
             if L["feature"] == "crystal":
                 terms.append((14, 23, 0.2))
@@ -522,6 +524,18 @@ def hud():
         line([(8, 23), (56, 23)], 3, fill="#e0ffff")])
     save("hud", "hud_heart", 48, 48, [
         poly([(24, 42), (6, 24), (6, 14), (14, 6), (24, 12), (34, 6), (42, 14), (42, 24)], fill="#ff4060", stroke="#400010", sw=3)])
+    # The potion's healing per drink: a flask with a green plus, so it never reads as health.
+    save("hud", "hud_potion", 48, 48, [
+        rect(17, 4, 12, 8, 2, fill="#c89060", stroke="#3a1a08", sw=2),
+        poly([(18, 12), (28, 12), (28, 18), (38, 30), (38, 40), (34, 44), (12, 44), (8, 40), (8, 30), (18, 18)],
+             grad=grad("#ff6070", "#b01830", (0, 18), (0, 44)), stroke="#400010", sw=3),
+        rect(12, 24, 6, 10, 3, fill="#ffffff70"),
+        circle((37, 13), 10, fill="#30c050", stroke="#0a3010", sw=2.5),
+        rect(35, 6.5, 4, 13, 1.5, fill="#ffffff"), rect(30.5, 11, 13, 4, 1.5, fill="#ffffff")])
+    # Behind the counters and bars: the landscape dims towards the top, so what
+    # scrolls behind them never crosses their edges.
+    save("hud", "hud_shade", 72, 100, [
+        rect(0, 0, 72, 100, grad=grad("#0a0410e0", "#0a041000", (0, 0), (0, 100)))])
     save("hud", "hud_sword", 48, 48, [
         line([(10, 38), (36, 12)], 6, fill="#e0e8f0"), line([(8, 30), (18, 40)], 5, fill="#a07030"),
         line([(6, 42), (12, 36)], 5, fill="#6a3a18")])
@@ -530,11 +544,21 @@ def hud():
         [circle((24 + 23 * i, 13), 4 if i < 9 else 6, fill="#7a6a80" if i < 9 else "#ff4040") for i in range(10)], pivot=(0.0, 0.5))
     save("hud", "wave_marker", 28, 34, [
         poly([(14, 32), (2, 12), (14, 2), (26, 12)], fill="#ffd040", stroke="#402000", sw=3)])
+    # The boss warning: a red band with a warning triangle at each end; the
+    # words between them are a text of the scene (both text sets).
+    tri = lambda cx: [poly([(cx, 26), (cx + 26, 82), (cx - 26, 82)], fill="#ffd040", stroke="#401000", sw=3),
+                      rect(cx - 2.5, 44, 5, 22, fill="#401000"), circle((cx, 74), 3.5, fill="#401000")]
     save("hud", "warning_sign", 420, 110, [
-        rect(4, 14, 412, 82, 16, fill="#c01018e0", stroke="#ffd040", sw=6)] +
-        [poly([(60 + 100 * i, 30), (84 + 100 * i, 80), (36 + 100 * i, 80)], fill="#ffd040", stroke="#401000", sw=3) for i in range(4)] +
-        [rect(58 + 100 * i, 44, 4, 20, fill="#401000") for i in range(4)] +
-        [circle((60 + 100 * i, 72), 3, fill="#401000") for i in range(4)])
+        rect(4, 14, 412, 82, 16, grad=grad("#e0202a", "#8a0a14", (0, 14), (0, 96)), stroke="#ffd040", sw=6)] +
+        tri(52) + tri(368))
+    # The stage-clear banner: a ribbon with folded tails; its words are a scene text.
+    save("hud", "banner_ribbon", 560, 140, [
+        poly([(0, 40), (70, 40), (70, 118), (0, 118), (26, 79)], fill="#6a1030", stroke="#2a0010", sw=3),
+        poly([(560, 40), (490, 40), (490, 118), (560, 118), (534, 79)], fill="#6a1030", stroke="#2a0010", sw=3),
+        poly([(70, 118), (92, 130), (92, 108)], fill="#3a0618"),
+        poly([(490, 118), (468, 130), (468, 108)], fill="#3a0618"),
+        rect(48, 12, 464, 96, 18, grad=grad("#c02848", "#70102c", (0, 12), (0, 108)), stroke="#ffd870", sw=5),
+        rect(60, 22, 440, 10, 5, fill="#ffffff30")])
     # The stage map: five lands along a winding road; the marker places are in the scene.
     mp = [rect(0, 0, 560, 360, 24, grad=grad("#e8d8b0", "#b89868", (0, 0), (0, 360)), stroke="#3a2410", sw=8)]
     places = [(80, 280), (190, 190), (300, 260), (400, 160), (480, 80)]

@@ -379,14 +379,14 @@ def club(spiked):
     if spiked:
         for y, side in ((-30, 1), (-42, -1), (-54, 1), (-48, 1), (-36, -1), (-60, -1)):
             xb = 11.5 if y < -40 else 9.5
-            sp = W(poly([(side * (xb - 1), y + 3), (side * (xb + 8), y - 1), (side * (xb - 1), y - 3)],
+            sp = W(poly([(side * (xb - 1), y + 4), (side * (xb + 12), y - 1), (side * (xb - 1), y - 4)],
                         grad=grad("#6f7680", "#dfe4ea", (0, y + 3), (0, y - 3))))
             s.append(sp)
             s.append(W(outline(sp, sw=2.2)))
         top = W(poly([(-3, -66), (0, -78), (3, -66)], fill="#b8c0c8"))
         s.append(top)
         s.append(W(outline(top, sw=2.2)))
-    b = W(poly(body, grad=grad("#5e3a1a", "#b98446", (-12, 0), (12, 0))))
+    b = W(poly(body, grad=grad(*(("#3a2410", "#7a4a22") if spiked else ("#8a5a2a", "#e8b878")), (-12, 0), (12, 0))))
     s.append(b)
     for y in (-20, -38, -55):
         s.append(W(line([(-6, y), (-2, y - 3), (3, y - 2)], 1.4, fill="#5e3a1a")))
@@ -415,33 +415,33 @@ WEAPONS = [
     "stick",
     "club",
     "spiked",
-    dict(len=58, w=6, blade="leaf", blade_col=("#6e6258", "#c8bcae"), guard="none", grip=14,
+    dict(len=58, w=6.5, blade="leaf", blade_col=("#9a968e", "#f0ece2"), guard="none", grip=14,
          grip_col=("#8a5a2b", "#4a2a12"), pommel=("ball", 4.5, "#d8cbb0", "#f4ead8"), bevel_a=0x50),   # flint knife
-    dict(len=62, w=6.5, blade="taper", blade_col=BRONZE, guard="bar", guard_w=11, guard_col=("#6a4418", "#b07a30"),
+    dict(len=62, w=7, blade="taper", blade_col=("#c07010", "#ffe070"), guard="bar", guard_w=11, guard_col=("#6a4418", "#b07a30"),
          grip=13, pommel=("ball", 4.5, "#6a4418", "#c08a40")),                                         # bronze dagger
-    dict(len=70, w=7, blade="straight", blade_col=IRON, guard="bar", guard_w=13, guard_col=IRON,
+    dict(len=76, w=10, blade="leaf", blade_col=("#262a32", "#666c78"), guard="curved", guard_w=16, guard_col=IRON,
          grip=13, pommel=("ball", 5, "#5d6470", "#b8c0ca")),                                           # iron dagger
     dict(len=82, w=7.5, blade="straight", blade_col=STEEL, guard="bar", guard_w=15, guard_col=("#5d6470", "#c0c8d2"),
          grip=14, fuller="#9aa4b4", pommel=("ball", 5, "#5d6470", "#c0c8d2")),                         # short sword
-    dict(len=90, w=8, blade="leaf", blade_col=STEEL, guard="bar", guard_w=15, guard_col=BRONZE,
+    dict(len=90, w=8.5, blade="leaf", blade_col=BRONZE, guard="bar", guard_w=15, guard_col=("#3a2410", "#8a5a2a"),
          grip=14, fuller="#9aa4b4", pommel=("ball", 5.5, "#8a5a24", "#e0a858")),                       # leaf sword
-    dict(len=98, w=8, blade="straight", blade_col=STEEL, guard="curved", guard_w=18, guard_col=IRON,
-         grip=15, fuller="#8d98aa", pommel=("ball", 5.5, "#5d6470", "#c0c8d2")),                       # long sword
-    dict(len=96, w=10, blade="straight", tip=12, blade_col=STEEL, guard="bar", guard_w=19, guard_col=GOLD,
-         grip=15, fuller="#8d98aa", pommel=("ball", 6, "#b07818", "#ffe27a")),                         # broad sword
+    dict(len=98, w=8, blade="straight", blade_col=("#5a6e96", "#dce8ff"), guard="curved", guard_w=18,
+         guard_col=("#2a3a6a", "#6a8ad8"), grip=15, grip_col=("#2a3a6a", "#121a34"), fuller="#7088b8", pommel=("ball", 5.5, "#5d6470", "#c0c8d2")),                       # long sword
+    dict(len=96, w=11, blade="straight", tip=12, blade_col=("#34303c", "#8a8494"), guard="bar", guard_w=20,
+         guard_col=GOLD, grip=15, fuller="#c8a040", pommel=("ball", 6, "#b07818", "#ffe27a")),                         # broad sword
     dict(len=96, w=7.5, blade="curved", blade_col=("#8a94a6", "#f2f6fb"), guard="disc", guard_w=12,
          guard_col=GOLD, grip=14, grip_col=RED_GRIP, pommel=("ball", 5, "#b07818", "#ffe27a")),        # scimitar
     dict(len=102, w=8.5, blade="straight", blade_col=STEEL, guard="curved", guard_w=20, guard_col=GOLD,
          grip=15, grip_col=RED_GRIP, fuller="#8d98aa", gem="#e0203a", pommel=("gem", 4, "#b07818", "#e0203a")),  # knight
     dict(len=108, w=11, blade="straight", tip=14, blade_col=STEEL, guard="bar", guard_w=24, guard_h=7,
          guard_col=IRON, grip=18, grip_w=4.6, fuller="#8d98aa", pommel=("ball", 6.5, "#5d6470", "#c0c8d2")),  # great sword
-    dict(len=110, w=11, blade="straight", tip=14, blade_col=STEEL, guard="curved", guard_w=25, guard_h=7,
-         guard_col=GOLD, grip=18, grip_w=4.6, grip_col=RED_GRIP, fuller="#8d98aa", gem="#2a7ae0",
+    dict(len=110, w=11, blade="straight", tip=14, blade_col=("#2a2630", "#746c80"), guard="curved", guard_w=25,
+         guard_h=7, guard_col=GOLD, grip=18, grip_w=4.6, grip_col=RED_GRIP, fuller="#8d98aa", gem="#2a7ae0",
          pommel=("gem", 4.5, "#b07818", "#2a7ae0")),                                                   # claymore
     dict(len=112, w=10, blade="wavy", blade_col=("#8a94a6", "#f6f8fb"), guard="wings", guard_w=24, guard_h=7,
          guard_col=GOLD, grip=18, grip_w=4.6, grip_col=BLACK_GRIP, gem="#e0203a",
          pommel=("gem", 4.5, "#b07818", "#e0203a")),                                                  # flamberge
-    dict(len=108, w=10, blade="straight", tip=13, blade_col=("#6a7890", "#d6e2f2"), guard="curved", guard_w=22,
+    dict(len=108, w=10, blade="straight", tip=13, blade_col=("#1a3a8a", "#7ab0ff"), guard="curved", guard_w=22,
          guard_col=("#2a3a6a", "#6a8ad8"), grip=17, grip_col=BLACK_GRIP, fuller="#3a5aa0",
          decor=[("runes", "#8ad8ff")], gem="#8ad8ff", pommel=("gem", 4.5, "#2a3a6a", "#8ad8ff")),     # runed blade
     dict(len=110, w=10, blade="crystal", blade_col=("#5ab8e8", "#e8fbff"), guard="wings", guard_w=22,
@@ -458,7 +458,7 @@ WEAPONS = [
          guard_col=("#5a1a0a", "#c05020"), grip=17, grip_col=BLACK_GRIP, flames=["#ff7a1a", "#ffc83a"],
          flame_count=4, flame_size=10, fuller="#ffe08a", gem="#ffc83a",
          pommel=("ball", 5.5, "#5a1a0a", "#c05020")),                                                  # flame blade
-    dict(len=114, w=12, blade="straight", tip=15, blade_col=("#a81a0a", "#ff9a3a"), guard="wings", guard_w=26,
+    dict(len=114, w=12, blade="straight", tip=15, blade_col=("#3a0604", "#b02a0a"), guard="wings", guard_w=26,
          guard_h=8, guard_col=("#3a0a06", "#a02a10"), grip=18, grip_w=4.8, grip_col=BLACK_GRIP,
          flames=["#ff5a0a", "#ffb02a", "#ffe05a"], flame_count=5, flame_size=14, fuller="#ffe08a",
          aura="#ff7a1a", gem="#ffe05a", pommel=("spike", 5, "#3a0a06", "#a02a10")),                    # inferno sword
@@ -474,7 +474,7 @@ WEAPONS = [
     dict(len=114, w=11, blade="leaf", blade_col=("#6a0010", "#ff3040"), guard="horns", guard_w=22, guard_h=8,
          guard_col=("#3a1010", "#c05050"), grip=18, grip_w=4.6, grip_col=BLACK_GRIP,
          decor=[("drip", "#ff8a8a")], gem="#ff2030", pommel=("spike", 5, "#2a0a0a", "#8a1a1a")),       # blood blade
-    dict(len=114, w=11, blade="demon", blade_col=("#4a0a18", "#d02838"), guard="horns", guard_w=24, guard_h=9,
+    dict(len=114, w=11, blade="demon", blade_col=("#0a2a1a", "#3aa060"), guard="horns", guard_w=24, guard_h=9,
          guard_col=("#3a1a10", "#d8b890"), grip=18, grip_w=4.6, grip_col=BLACK_GRIP, fuller="#1a0408",
          over=[("eye", "#ffd030")], pommel=("spike", 5.5, "#1a0a0a", "#5a2020")),                      # demon eye blade
     dict(len=114, w=11, blade="serrated", blade_col=("#b8aa88", "#fff8e6"), guard="horns", guard_w=24, guard_h=8,
@@ -892,7 +892,7 @@ SHIELDS = [
          over=[], rim=None, _plank=True),
     dict(shape="tower", w=34, body=WOOD2, _planks=3),                                                # 1 lashed planks
     dict(shape="round", r=36, body=WOOD, field=[wood_lines(36)], over=[boss(7, IRON_S)]),            # 2 buckler
-    dict(shape="round", r=42, rim=IRON_S, rim_w=6, body=WOOD, field=[wood_lines(36)],
+    dict(shape="round", r=42, rim=IRON_S, rim_w=6, body=("#2a2a4a", "#5a5a8a"), field=[wood_lines(36)],
          over=[boss(9, IRON_S)], studs=ring_studs(39, 8)),                                           # 3 rimmed round
     dict(shape="round", r=46, rim=BRONZE, rim_w=7, body=("#8a2a1a", "#d05a3a"), field=[wood_lines(39)],
          over=[boss(12, BRONZE, spike=True)], studs=ring_studs(42.5, 10), stud_col="#ffe0a0"),       # 4 painted round
@@ -985,6 +985,9 @@ def bottle_body(kind, k):
     if kind == "vial":
         w, top, bot = 11 * k, 40, 100 + 8 * k
         return [(C - w, top), (C + w, top)] + arc(C, bot - w, w, w, 0, 180, 12) + [], top
+    if kind == "drop":
+        r = 24 * k
+        return [(C - 7, 46), (C + 7, 46)] + arc(C, 120 - r, r, r, -40, 220, 30), 46
     if kind == "round":
         r = 30 * k
         pts = arc(C, cy, r, r, -70, 250, 40)
@@ -1203,29 +1206,30 @@ def stand(col):
 
 RED = ("#7a0010", "#ff3a4a")
 POTIONS = [
-    dict(kind="vial", k=0.75, liquid=RED, level=0.3, neck_w=5, neck_h=6),                            # 0
-    dict(kind="vial", k=1.0, liquid=RED, level=0.25, neck_w=6, neck_h=6, bubbles=[(2, 12, 2)]),      # 1
+    dict(kind="vial", k=1.45, liquid=RED, level=0.3, neck_w=7, neck_h=6),                            # 0 stout vial
+    dict(kind="drop", k=1.0, liquid=("#a02a00", "#ff8a3a"), level=0.3, neck_w=6, neck_h=8,
+         bubbles=[(-6, 12, 2.2), (5, 20, 1.6)]),                                                      # 1 teardrop
     dict(kind="round", k=0.8, liquid=RED, level=0.35, neck_h=14),                                     # 2
-    dict(kind="round", k=0.95, liquid=("#8a0018", "#ff4a5a"), level=0.3, neck_h=14, deco=[string_tag()],
+    dict(kind="round", k=0.95, liquid=("#8a0050", "#ff50a8"), level=0.3, neck_h=14, deco=[string_tag()],
          bubbles=[(-6, 14, 2.4), (8, 22, 1.6)]),                                                      # 3
     dict(kind="cone", k=0.85, liquid=("#a01a10", "#ff6a3a"), level=0.4, neck_h=10),                  # 4
-    dict(kind="cone", k=1.0, liquid=("#a01a10", "#ff7a4a"), level=0.35, neck_h=10, deco=[label("#f0e6d0")],
+    dict(kind="cone", k=1.0, liquid=("#5a0a5a", "#d050c8"), level=0.35, neck_h=10, deco=[label("#f0e6d0")],
          bubbles=[(-14, 10, 2.4), (10, 18, 2), (2, 26, 1.4)]),                                        # 5
-    dict(kind="round", k=1.05, liquid=("#8a0030", "#ff3a7a"), level=0.3, neck_h=22, neck_w=6,
+    dict(kind="round", k=1.05, liquid=("#a04a00", "#ffa830"), level=0.3, neck_h=22, neck_w=6,
          deco=[neck_ring(GOLD)], bubbles=[(-8, 16, 2.6), (6, 26, 1.8)]),                              # 6
     dict(kind="square", k=0.95, liquid=("#a0102a", "#ff5070"), level=0.28, neck_h=12,
          deco=[label("#f0e6d0")]),                                                                    # 7
-    dict(kind="square", k=1.05, liquid=("#b01050", "#ff60a0"), level=0.25, neck_h=12, stopper="cap",
+    dict(kind="square", k=1.05, liquid=("#4a10a0", "#a070ff"), level=0.25, neck_h=12, stopper="cap",
          deco=[band(GOLD, 0.2)]),                                                                     # 8
     dict(kind="heart", k=1.0, liquid=("#c00030", "#ff6088"), level=0.3, neck_h=12, stopper="cork",
          bubbles=[(-10, 18, 2.2), (6, 12, 1.8)]),                                                     # 9
-    dict(kind="heart", k=1.15, liquid=("#d00040", "#ff80a8"), level=0.25, neck_h=10, stopper="heart",
+    dict(kind="heart", k=1.15, liquid=("#b07800", "#ffe040"), level=0.25, neck_h=10, stopper="heart",
          deco=[neck_ring(GOLD)], over=[side_sparkles("#ffd0e0", 2)]),                                 # 10
     dict(kind="tall", k=1.0, liquid=("#9a0070", "#ff50d0"), level=0.3, stopper="cap",
          deco=[band(GOLD, 0.25), band(GOLD, 0.85)], bubbles=[(-6, 14, 2.2), (5, 30, 1.6)]),           # 11
     dict(kind="diamond", k=1.0, liquid=("#c04000", "#ffb030"), level=0.4, stopper="cap",
          deco=[neck_ring(GOLD)], bubbles=[(0, 14, 2.2)]),                                             # 12
-    dict(kind="orb", k=1.0, liquid=("#a05000", "#ffd040"), level=0.32, neck_h=12, stopper="gem", gem="#ff5030",
+    dict(kind="orb", k=1.0, liquid=("#8a0010", "#ff3040"), level=0.32, neck_h=12, stopper="gem", gem="#ff5030",
          deco=[neck_ring(GOLD)], bubbles=[(-10, 16, 2.6), (8, 24, 2), (0, 34, 1.4)]),                 # 13
     dict(kind="square", k=1.1, liquid=("#0a7a2a", "#50f080"), level=0.25, stopper="cap",
          deco=[band(GOLD, 0.2), label("#f0f0d0", "#0a6a2a")], aura="#50f080"),                        # 14
@@ -1234,13 +1238,13 @@ POTIONS = [
     dict(kind="round", k=1.12, liquid=("#0030a0", "#40a0ff"), level=0.28, neck_h=14, stopper="gem",
          gem="#40a0ff", deco=[neck_ring(GOLD), band(GOLD, 0.5)], aura="#40a0ff",
          bubbles=[(-10, 16, 2.6), (10, 24, 2)]),                                                      # 16
-    dict(kind="star", k=1.0, liquid=("#0080c0", "#80f0ff"), level=0.35, neck_h=8, stopper="cap",
-         aura="#80f0ff", over=[side_sparkles("#ffffff", 3)]),                                         # 17
-    dict(kind="hex", k=1.05, liquid=("#5a10b0", "#c080ff"), level=0.3, neck_h=12, stopper="gem", gem="#d0a0ff",
-         deco=[neck_ring(("#6a6a7a", "#e0e0f0"))], aura="#c080ff"),                                  # 18
+    dict(kind="star", k=1.0, liquid=("#c03080", "#ffc0e0"), level=0.35, neck_h=8, stopper="cap",
+         aura="#ffa0d8", over=[side_sparkles("#ffffff", 3)]),                                         # 17
+    dict(kind="hex", k=1.05, liquid=("#0a6a6a", "#40f0e0"), level=0.3, neck_h=12, stopper="gem", gem="#d0fff8",
+         deco=[neck_ring(("#6a6a7a", "#e0e0f0"))], aura="#40f0e0"),                                  # 18
     dict(kind="diamond", k=1.12, liquid=("#c0a000", "#fff27a"), level=0.3, stopper="gem", gem="#fff27a",
          aura="#fff27a", deco=[neck_ring(("#4a3a8a", "#a090e0"))], over=[side_sparkles("#fffbd0", 3)]),  # 19
-    dict(kind="orb", k=1.08, liquid=("#c02a00", "#ffa030"), level=0.3, neck_h=12, stopper="flame",
+    dict(kind="orb", k=1.08, liquid=("#a01000", "#ff6020"), level=0.3, neck_h=12, stopper="flame",
          aura="#ff7a1a", deco=[neck_ring(("#3a0a06", "#a02a10"))], bubbles=[(-10, 16, 2.8), (8, 28, 2.2)]),  # 20
     dict(kind="tall", k=1.2, liquid=("#5a0008", "#e01020"), level=0.22, stopper="skull",
          deco=[band(("#2a0a0a", "#6a1a1a"), 0.86)], bubbles=[(-6, 14, 2.2)]),                         # 21
@@ -1254,8 +1258,8 @@ POTIONS = [
     dict(kind="round", k=1.12, liquid=("#8a0000", "#ff4020"), level=0.28, neck_h=12, stopper="horns",
          gem="#ffd040", aura="#ff3010", deco=[band(("#2a0a06", "#c04020"), 0.55)],
          bubbles=[(-10, 16, 2.6), (8, 26, 2)]),                                                       # 25
-    dict(kind="hex", k=1.12, liquid=("#20004a", "#8030d0"), level=0.28, neck_h=12, stopper="eye", gem="#40ffb0",
-         aura="#8030d0", deco=[neck_ring(DARK)], over=[side_sparkles("#e0c0ff", 2)]),                 # 26
+    dict(kind="hex", k=1.12, liquid=("#0a5a3a", "#40e0a0"), level=0.28, neck_h=12, stopper="eye", gem="#ffd040",
+         aura="#40e0a0", deco=[neck_ring(DARK)], over=[side_sparkles("#e0c0ff", 2)]),                 # 26
     dict(kind="orb", k=1.15, liquid=("#0a0014", "#5020a0"), level=0.15, neck_h=12, stopper="gem", gem="#c060ff",
          aura="#9040ff", deco=[neck_ring(DARK)],
          over=[lambda b, t, n, w: [sparkle(C - 10, 82, 5, "#ffffff"), sparkle(C + 12, 94, 3.5, "#e0c0ff"),

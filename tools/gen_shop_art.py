@@ -26,9 +26,15 @@ def star(cx, cy, r1, r2, n, rot=0.0):
 
 
 # Board floor: a rounded slab with a faint inner rim; tinted per board by the Image colour.
-pic("ui_board", 640, 480, [
-    {"kind": "rect", "x": 4, "y": 4, "w": 632, "h": 472, "r": 28, "fill": "#ffffff"},
-    {"kind": "rect", "x": 18, "y": 18, "w": 604, "h": 444, "r": 20, "stroke": "#ffffff40", "sw": 3},
+# Its design size is the board frame's (tools/gen_shop_scene.py), so the corners stay round.
+pic("ui_board", 700, 408, [
+    {"kind": "rect", "x": 4, "y": 4, "w": 692, "h": 400, "r": 28, "fill": "#ffffff"},
+    {"kind": "rect", "x": 18, "y": 18, "w": 664, "h": 372, "r": 20, "stroke": "#ffffff40", "sw": 3},
+])
+# Level badge of items above the last catalogued level: a dark pill with a gold rim, so
+# the gold "LV.n" reads over the brightest (flaming, golden) pictures as well.
+pic("ui_badge", 96, 34, [
+    {"kind": "rect", "x": 1.5, "y": 1.5, "w": 93, "h": 31, "r": 15.5, "fill": "#140a18e6", "stroke": "#ffe066", "sw": 2},
 ])
 # Tab and small button: light rounded bar with a dark rim, tinted white or highlighted.
 pic("ui_tab", 210, 56, [

@@ -10,12 +10,25 @@ from scene_nodes import WHITE, button, full_rt, image, label, node, rt, text, wr
 
 
 # ---- the boards: a world canvas, 0.01 world units per canvas pixel ------------------
-board_centre = (25, -275)  # local px under the canvas: world (0.25, -2.75)
+# The drawn frame (the Floor) is the board: it spans the view's width less a thin
+# margin, from just under the category tabs (their lower edge is at world y 0.22)
+# down to just above the making button (its top edge is at world y -4.04), so
+# the bottom buttons never lie over it. Items stay wholly inside it: the drop
+# and placement range is the frame shrunk by an item's half size (its 128-px
+# picture box, 0.64 world units) and a little air.
+FRAME_LEFT, FRAME_RIGHT = -3.25, 3.75     # world units; the view is x -3.35..3.85
+FRAME_BOTTOM, FRAME_TOP = -4.0, 0.08
+ITEM_HALF = 0.64 + 0.02
+BOARD_MIN_X, BOARD_MAX_X = round(FRAME_LEFT + ITEM_HALF, 2), round(FRAME_RIGHT - ITEM_HALF, 2)
+BOARD_MIN_Y, BOARD_MAX_Y = round(FRAME_BOTTOM + ITEM_HALF, 2), round(FRAME_TOP - ITEM_HALF, 2)
+FRAME_SIZE = [round((FRAME_RIGHT - FRAME_LEFT) * 100), round((FRAME_TOP - FRAME_BOTTOM) * 100)]
+# Local px under the canvas (the canvas sits at the world origin).
+board_centre = (round((FRAME_LEFT + FRAME_RIGHT) * 50), round((FRAME_BOTTOM + FRAME_TOP) * 50))
 boards = []
 for i, (name, tint) in enumerate([("WeaponBoard", "#2a1b2ecc"), ("ShieldBoard", "#1b2433cc"),
                                   ("PotionBoard", "#1d2b22cc")]):
-    boards.append(node(name, [{"type": "RectTransform", "sizeDelta": [640, 480]}],
-                       [node("Floor", [{"type": "RectTransform", "sizeDelta": [640, 480]},
+    boards.append(node(name, [{"type": "RectTransform", "sizeDelta": FRAME_SIZE}],
+                       [node("Floor", [{"type": "RectTransform", "sizeDelta": FRAME_SIZE},
                                        image(tint, "ui_board", raycast=False)])],
                        active=(i == 0), pos=list(board_centre)))
 
@@ -29,7 +42,8 @@ board_canvas = node("BoardCanvas",
 # ---- the shop's screen canvas ---------------------------------------------------------------
 TAB_Y = 610
 tabs = []
-for i, (name, icon) in enumerate([("WeaponTab", "weapon_03"), ("ShieldTab", "shield_03"), ("PotionTab", "potion_03")]):
+# The shield tab shows the lashed planks a new player's first shields look like.
+for i, (name, icon) in enumerate([("WeaponTab", "weapon_03"), ("ShieldTab", "shield_01"), ("PotionTab", "potion_03")]):
     tabs.append(button(name, (130 + 230 * i, TAB_Y), (210, 56), WHITE, "ui_tab", [
         node("Icon", [rt((-70, 0), (50, 50), (0.5, 0.5)), image(WHITE, icon, raycast=False)]),
         label("CountText", "0/10", (20, 0), (130, 50), 30, "#fff4d6"),
@@ -117,7 +131,9 @@ info_panel = node("ItemInfoPanel", [full_rt(), image("#000000a0")], [
         node("NewItemParticle", [rt((0, 85), (300, 300), (0.5, 0.5)), image("#ffd86b", "fx_new_item", raycast=False)],
              active=False),
         node("InfoItemImage", [rt((0, 85), (220, 220), (0.5, 0.5)), image(WHITE, "weapon_00", raycast=False)]),
-        label("InfoItemLevelText", "LV.1", (80, 0), (160, 44), 34, "#ffe066"),
+        node("InfoItemLevelText", [rt((80, 0), (130, 46), (0.5, 0.5)),
+                                   image(WHITE, "ui_badge", raycast=False, preserveAspect=False),
+                                   text("LV.1", 34, "#ffe066")]),
         label("InfoItemAbilityText", "", (0, -80), (480, 54), 38),
         button("ItemInfoConfirmButton", (0, -215), (220, 80), "#ffcf4d", "ui_tab", [
             label("InfoConfirmButtonText", "", (0, 0), (200, 70), 36, "#2a1608"),
@@ -133,15 +149,12 @@ info_canvas = node("ItemInfoCanvas", [{"type": "Canvas", "sortingOrder": 30}, fu
 # New items appear at the making button (world units).
 spawn_pos = node("ItemSpawnPos", [], pos=[0.25, -4.85])
 
-# The three bottom buttons lie on the screen canvas above the board's lowest
-# strip (the making button's top edge is at world y -4.04): an item dropped
-# lower would vanish beneath them and could not be picked up again, so the
-# board stops where an item's centre, and its upper half, stay above them.
-BOARD_MIN_Y = -3.8
-
 shop_manager = node("ShopManager", [{
     "type": "ShopManager",
+    "minX": BOARD_MIN_X,
+    "maxX": BOARD_MAX_X,
     "minY": BOARD_MIN_Y,
+    "maxY": BOARD_MAX_Y,
     "itemTemplate": "item",
     "itemSpawnPos": "ItemSpawnPos",
     "makingPanels": ["WeaponBoard", "ShieldBoard", "PotionBoard"],

@@ -23,13 +23,14 @@ namespace {
 
 void Usage(FILE* to) {
   std::fprintf(to,
-               "usage: demon-forge [--headless] [--script FILE] [--data-dir DIR] [--cloud-dir DIR] [--lang ko|zh] [--seed N]\n"
+               "usage: demon-forge [--headless] [--script FILE] [--data-dir DIR] [--cloud-dir DIR] [--lang ko|zh] [--seed N] [--skip-tutorial]\n"
                "  --headless      no window: read commands (one a line) from the script or standard input\n"
                "  --script FILE   commands to run (in the window: one per frame; frames/wait/screenshot FILE)\n"
                "  --data-dir DIR  where saves live (default $XDG_DATA_HOME/demon-forge)\n"
                "  --cloud-dir DIR the game services' cloud (default $XDG_DATA_HOME/demon-forge-cloud)\n"
                "  --lang ko|zh    text set, overriding the system language\n"
                "  --seed N        random seed (headless runs default to 1)\n"
+               "  --skip-tutorial a new game starts past the opening story and the tutorial\n"
                "  --export-save FILE  write the save of --data-dir to FILE as one line, then exit\n"
                "  --import-save FILE  replace the save of --data-dir with FILE's (the old one kept as a backup)\n"
                "  --version       print the version\n");
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     else if (a == "--cloud-dir") options.cloudDir = value("--cloud-dir");
     else if (a == "--export-save") exportPath = value("--export-save");
     else if (a == "--import-save") importPath = value("--import-save");
+    else if (a == "--skip-tutorial") options.skipTutorial = true;
     else if (a == "--version") {
       std::printf("demon-forge %s\n", DF_VERSION);
       return 0;

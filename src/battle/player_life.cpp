@@ -5,6 +5,7 @@
 #include "battle/fade.h"
 #include "battle/floating_numbers.h"
 #include "battle/game_manager.h"
+#include "battle/moment_banners.h"
 #include "core/data_manager.h"
 #include "engine/context.h"
 #include "engine/ui/events.h"
@@ -58,6 +59,7 @@ void GameManager::RestartGame() { StartCoroutine(RestartGameCor()); }
 Routine GameManager::RestartGameCor() {
   Image* cover = fadeInOut ? fadeInOut->GetComponent<Image>() : nullptr;
   if (fadeInOut) fadeInOut->SetActive(true);
+  if (MomentBanners* m = MomentBanners::Find(scene())) m->DemonFell();
   co_await FadeImages(ctx(), cover, nullptr, kClear, kBlack, 1.f);
 
   // With the screen black: a death costs one stage, except on the first stage of a theme.

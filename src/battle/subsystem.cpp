@@ -14,6 +14,8 @@
 #include "battle/game_manager.h"
 #include "battle/melee_enemy.h"
 #include "battle/missile_controller.h"
+#include "battle/moment_banners.h"
+#include "battle/wave_counter.h"
 #include "core/data_manager.h"
 #include "core/money_json.h"
 #include "engine/scene/engine_types.h"
@@ -42,6 +44,8 @@ void ExposeBattle(Registry& r) {
   WarningAnimation::Expose(r);
   DemonMotion::Expose(r);
   EnemyMotion::Expose(r);
+  MomentBanners::Expose(r);
+  WaveCounter::Expose(r);
 }
 
 void LoadBattle(Context& ctx) { LoadBattleContent(ctx); }

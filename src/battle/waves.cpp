@@ -8,6 +8,7 @@
 #include "battle/enemy_controller.h"
 #include "battle/enemy_spawner.h"
 #include "battle/game_manager.h"
+#include "battle/moment_banners.h"
 #include "core/data_manager.h"
 #include "core/object_pooler.h"
 #include "core/saturating.h"
@@ -157,6 +158,7 @@ void EnemySpawner::ReduceEnemyCount() {
   StopAllCoroutineInSpawner();
   const bool changed = gameManager && gameManager->currentThemeNumber != theme;
   StartCoroutine(StartNewStage(changed, changed ? 3.f : 1.f));
+  if (MomentBanners* m = MomentBanners::Find(scene())) m->StageCleared();
 }
 
 void EnemySpawner::DecideNextWave() {

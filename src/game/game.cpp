@@ -24,6 +24,7 @@
 namespace df {
 
 namespace {
+constexpr int kTutorialDoneOrder = 11;  // the first-run step once the tutorial is over
 struct Hooks {
   void (*expose)(Registry&);
   void (*load)(Context&);
@@ -71,6 +72,8 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   for (const Hooks& h : kSubsystems) h.expose(c.registry());
 
   LoadCoreContent(c.Get<CoreContent>(), c.assetsDir);
+  // Only a first run reads the initial state, so a saved game keeps its own step.
+  if (options_.skipTutorial) c.Get<CoreContent>().initialState["tutorialOrder"] = kTutorialDoneOrder;
   c.Get<PictureLibrary>().LoadDirectory(c.assetsDir + "/art");
   c.Get<PrefabLibrary>().LoadDirectory(c.assetsDir + "/scene/prefabs", "scene/prefabs");
   for (const Hooks& h : kSubsystems) h.load(c);

@@ -24,6 +24,7 @@ struct GameOptions {
   std::string assetsDir;    // the assets/ folder
   std::string language;     // "" (environment), "ko" or "zh"
   uint64_t seed = 0;        // 0: from the clock
+  bool skipTutorial = false;  // a new game starts past the story and the tutorial (tests, tools)
   std::shared_ptr<Clock> clock;  // null: the real clock
 };
 

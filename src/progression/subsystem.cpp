@@ -37,11 +37,15 @@ void CommandsProgression(Automation& a) {
   a.Add("story", "story", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "story");
     GameManager* gm = FindManager<GameManager>(h, "GameManager");
-    const bool ending = Open(gm->endingCartoonPanel);
-    Json out{{"story", ending ? "ending" : "none"}, {"shown", ending}, {"cartoonNumber", gm->cartoonNumber},
+    const bool opening = Open(gm->openingCartoonPanel);
+    const bool ending = !opening && Open(gm->endingCartoonPanel);
+    const Image* image = opening ? gm->openingCartoonImage : ending ? gm->endingCartoonImage : nullptr;
+    Json out{{"story", opening ? "opening" : ending ? "ending" : "none"}, {"shown", opening || ending},
+             {"cartoonNumber", gm->cartoonNumber},
+             {"pictures", opening ? gm->openingCartoonSprites.size() : gm->endingCartoonSprites.size()},
              {"finalBossClear", gm->finalBossClear},
              {"finalBackground", Open(gm->finalBackground)}};
-    out["picture"] = ending && gm->endingCartoonImage ? gm->endingCartoonImage->sprite : "";
+    out["picture"] = image ? image->sprite : "";
     const bool captionShown = gm->cartoonInstructionText && Open(&gm->cartoonInstructionText->gameObject());
     out["caption"] = captionShown ? gm->cartoonInstructionText->text : "";
     out["fullCaption"] = gm->ShowCartoonInstructions(gm->cartoonNumber);
@@ -89,8 +93,11 @@ void CommandsProgression(Automation& a) {
   a.Add("tap", "tap", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "tap");
     GameManager* gm = FindManager<GameManager>(h, "GameManager");
-    if (!Open(gm->endingCartoonPanel)) throw CommandError("no story panel is showing");
-    Json out = PressButton(h, "EndingCartoonPanel");
+    const char* panel = Open(gm->openingCartoonPanel)  ? "OpeningCartoonPanel"
+                        : Open(gm->endingCartoonPanel) ? "EndingCartoonPanel"
+                                                       : nullptr;
+    if (!panel) throw CommandError("no story panel is showing");
+    Json out = PressButton(h, panel);
     out["cartoonNumber"] = gm->cartoonNumber;
     return out;
   });

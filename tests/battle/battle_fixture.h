@@ -47,6 +47,7 @@ class BattleTest : public ::testing::Test {
     GameOptions o;
     o.headless = true;
     o.dataDir = dir_;
+    o.skipTutorial = true;
     o.seed = 1;
     o.language = "zh";
     host_ = std::make_unique<GameHost>(o);

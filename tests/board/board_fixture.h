@@ -45,6 +45,7 @@ class BoardTest : public ::testing::Test {
     GameOptions o;
     o.headless = true;
     o.dataDir = dir_;
+    o.skipTutorial = true;
     o.seed = 1;
     o.language = language;
     host_ = std::make_unique<GameHost>(o);

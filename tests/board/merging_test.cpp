@@ -49,7 +49,7 @@ TEST_F(Merging, TwoLevelZeroWeaponsBecomeOneEquippedLevelOne) {
 TEST_F(Merging, ReleaseOnNothingOrOnAnotherLevelChangesNothing) {
   Items* a = Put(0, 0, {0, -2});
   Put(0, 1, {1.5f, -2});
-  for (Vec2 to : {Vec2{-2, -3.5f}, Vec2{1.5f, -2}}) {  // empty board, then the level-1 item
+  for (Vec2 to : {Vec2{-2, -3.f}, Vec2{1.5f, -2}}) {  // empty board, then the level-1 item
     Run(Drag(a->gameObject().position(), to));
     EXPECT_EQ(Levels(0), (std::vector<int>{0, 1}));
     EXPECT_NEAR(a->gameObject().position().x, to.x, 1e-3f);  // it stays where it was dropped

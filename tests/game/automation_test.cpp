@@ -30,6 +30,7 @@ class AutomationFixture : public ::testing::Test {
   GameOptions Options() {
     GameOptions o;
     o.dataDir = dir.string();
+    o.skipTutorial = true;
     o.seed = 1;
     return o;
   }
@@ -291,6 +292,7 @@ TEST(ContentRefusal, BadFilesStopStartUpWithOneLineNamingFileFieldAndIndex) {
     GameOptions o;
     o.assetsDir = assets.string();
     o.dataDir = data.string();
+    o.skipTutorial = true;
     try {
       Game g(o);
       ADD_FAILURE() << "accepted " << c.expect;
@@ -326,7 +328,7 @@ TEST(ContentRefusal, TheProgramSaysItInOneLineAndExitsWithTwo) {
     std::ofstream(root / "assets/content/settings.json") << settings.dump();
   }
   const fs::path data = TempDir("exit_data");
-  const std::string cmd = (root / "bin" / "demon-forge").string() + " --headless --data-dir " + data.string() +
+  const std::string cmd = (root / "bin" / "demon-forge").string() + " --headless --skip-tutorial --data-dir " + data.string() +
                           " < /dev/null > " + (root / "out").string() + " 2> " + (root / "err").string();
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));

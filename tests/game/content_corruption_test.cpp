@@ -145,6 +145,7 @@ TEST(ContentCorruption, EveryDamagedFileIsRefusedCleanlyOrPlays) {
       GameOptions o;
       o.assetsDir = (root / "assets").string();
       o.dataDir = data.string();
+      o.skipTutorial = true;
       o.seed = 1;
       try {
         GameHost host(o);

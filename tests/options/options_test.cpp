@@ -96,6 +96,7 @@ TEST_F(Options, MenuLabelsInBothLanguages) {
   host_.reset();
   GameOptions o;
   o.dataDir = dir_;
+  o.skipTutorial = true;
   o.language = "zh";
   host_ = std::make_unique<GameHost>(o);
   Ok("frames 1");
@@ -237,6 +238,7 @@ TEST_F(Options, AStageClearRaisesTheExchangeAndFountainTexts) {
   host_.reset();
   GameOptions o;
   o.dataDir = dir_;
+  o.skipTutorial = true;
   o.language = "zh";
   o.seed = 1;
   host_ = std::make_unique<GameHost>(o);

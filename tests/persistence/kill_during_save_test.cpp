@@ -34,6 +34,7 @@ void Stamp(DataManager& d, int g) {
 [[noreturn]] void SaveForever(const std::string& dir, int ready) {
   GameOptions o;
   o.dataDir = dir;
+  o.skipTutorial = true;
   o.seed = 1;
   GameHost host(o);
   DataManager& d = *DataManager::Instance(host.game().ctx());
@@ -111,6 +112,7 @@ TEST(KillDuringSave, StoreHoldsTheLastWholeSave) {
       if (round % 15 != 0) continue;
       GameOptions o;
       o.dataDir = dirs[size_t(lane)].string();
+      o.skipTutorial = true;
       GameHost host(o);
       EXPECT_EQ(DataManager::Instance(host.game().ctx())->currentGem, g);
       for (const std::string& line : host.game().ctx().log) EXPECT_EQ(line.find("load"), std::string::npos) << line;

@@ -33,6 +33,7 @@ class HostFixture : public ::testing::Test {
   virtual GameOptions Options() {
     GameOptions o;
     o.dataDir = dir.string();
+    o.skipTutorial = true;
     o.seed = 1;
     o.language = "zh";
     return o;

@@ -154,6 +154,7 @@ TEST(Language, KoreanOnlyForAKoreanDeviceOrOverride) {
     put("LANG", c.lang);
     GameOptions o;
     o.dataDir = dir.string();
+    o.skipTutorial = true;
     o.language = c.option;
     GameHost host(o);
     EXPECT_EQ(SaveAndLoad::LanguageNum(host.game().ctx()), c.languageNum)

@@ -26,6 +26,7 @@ class SaveKeeping : public testing::HeadlessHostTest {
     host_.reset();
     GameOptions o;
     o.dataDir = dir_;
+    o.skipTutorial = true;
     o.seed = 1;
     o.language = "ko";
     host_ = std::make_unique<GameHost>(o);

@@ -119,7 +119,7 @@ Process Launch(const std::string& binary, const fs::path& dir) {
     ::dup2(null, 1);
     ::close(in[1]);
     ::close(err[0]);
-    ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+    ::execl(binary.c_str(), binary.c_str(), "--headless", "--skip-tutorial", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(in[0]);

@@ -27,6 +27,7 @@ class HeadlessSoak : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     GameOptions o;
     o.dataDir = dir_;
+    o.skipTutorial = true;
     o.seed = 1;
     o.language = lang;
     host_ = std::make_unique<GameHost>(o);

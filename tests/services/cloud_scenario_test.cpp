@@ -29,6 +29,7 @@ class CloudScenario : public ::testing::Test {
   std::unique_ptr<GameHost> Device(const char* name) {
     GameOptions o;
     o.dataDir = (root_ / name).string();
+    o.skipTutorial = true;
     o.cloudDir = (root_ / "cloud").string();
     o.seed = 1;
     o.language = "ko";

@@ -85,6 +85,7 @@ TEST(SkillContent, ASkillWhoseIconIsNoPictureStopsTheStartBeforeAnySave) {
   GameOptions o;
   o.assetsDir = (root / "assets").string();
   o.dataDir = (root / "data").string();
+  o.skipTutorial = true;
   try {
     Game g(o);
     ADD_FAILURE() << "accepted a skill without its icon";

@@ -138,6 +138,7 @@ TEST(SkillTexts, ExplanationsAndTitlesInBothLanguages) {
     std::filesystem::remove_all(dir);
     GameOptions o;
     o.dataDir = dir;
+    o.skipTutorial = true;
     o.language = lang;
     auto host = std::make_unique<GameHost>(o);
     Automation a;

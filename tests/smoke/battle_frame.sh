@@ -18,7 +18,7 @@ screenshot $png
 quit
 SCRIPT
 xvfb-run -a -s "-screen 0 450x800x24" \
-  "$game" --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
+  "$game" --skip-tutorial --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
 [ -s "$png" ] || { echo "no screenshot"; exit 1; }
 size=$(identify -format '%wx%h' "$png")
 [ "$size" = "450x800" ] || { echo "screenshot is $size, expected 450x800"; exit 1; }

@@ -36,7 +36,7 @@ SCRIPT
 cat > "$out/run.sh" <<RUN
 #!/usr/bin/env bash
 set -euo pipefail
-"$game" --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt" &
+"$game" --skip-tutorial --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt" &
 pid=\$!
 wid=\$(xdotool search --sync --name "Demon Forge" | head -1)
 # Until the first screenshot is written, the items are not on the board yet.

@@ -14,7 +14,7 @@ for lang in ko zh; do
   printf 'frames 90\nscreenshot %s/frame_%s.png\nput-item 0 0 -1 -3\nput-item 0 0 1 -3\nmerge-pair 0 0\nframes 40\npanel ItemInfoPanel\nscreenshot %s/panel_%s.png\nquit\n' \
     "$out" "$lang" "$out" "$lang" > "$out/script_$lang.txt"
   xvfb-run -a -s "-screen 0 450x800x24" \
-    "$game" --data-dir "$data" --lang "$lang" --seed 1 --script "$out/script_$lang.txt" > "$out/answers_$lang.txt"
+    "$game" --skip-tutorial --data-dir "$data" --lang "$lang" --seed 1 --script "$out/script_$lang.txt" > "$out/answers_$lang.txt"
   png="$out/frame_$lang.png"
   [ -s "$png" ] || { echo "no screenshot for $lang"; exit 1; }
   size=$(identify -format '%wx%h' "$png")

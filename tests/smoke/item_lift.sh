@@ -37,7 +37,7 @@ SCRIPT
 cat > "$out/run.sh" <<RUN
 #!/usr/bin/env bash
 set -euo pipefail
-"$game" --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt" &
+"$game" --skip-tutorial --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt" &
 pid=\$!
 wid=\$(xdotool search --sync --name "Demon Forge" | head -1)
 waitfor() { for i in \$(seq 1 200); do [ -s "\$1" ] && return 0; sleep 0.05; done; return 1; }

@@ -25,7 +25,7 @@ screenshot $after
 quit
 SCRIPT
 xvfb-run -a -s "-screen 0 450x800x24" \
-  "$game" --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
+  "$game" --skip-tutorial --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
 for png in "$before" "$after"; do
   [ -s "$png" ] || { echo "no screenshot $png"; exit 1; }
 done

@@ -37,7 +37,7 @@ screenshot $cooling
 quit
 SCRIPT
 xvfb-run -a -s "-screen 0 450x800x24" \
-  "$game" --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
+  "$game" --skip-tutorial --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
 for png in "$out/panel.png" "$ready" "$cooling"; do
   [ -s "$png" ] || { echo "no screenshot $png"; exit 1; }
 done

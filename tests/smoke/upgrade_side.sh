@@ -26,7 +26,7 @@ screenshot $out/character_$lang.png
 quit
 SCRIPT
   xvfb-run -a -s "-screen 0 450x800x24" \
-    "$game" --data-dir "$data" --lang "$lang" --seed 1 --script "$out/script_$lang.txt" > "$out/answers_$lang.txt"
+    "$game" --skip-tutorial --data-dir "$data" --lang "$lang" --seed 1 --script "$out/script_$lang.txt" > "$out/answers_$lang.txt"
   answers="$out/answers_$lang.txt"
   grep -q '"level":1,"maxLevel"' "$answers" || { echo "$lang: the damage line was not bought"; exit 1; }
   grep -q '"text":"Lv. 1"' "$answers" || { echo "$lang: no row shows Lv. 1"; exit 1; }

@@ -18,7 +18,7 @@ size() { identify -format '%wx%h' "$1"; }
 mkdir -p "$out/placed"
 echo '{"width":360,"height":640,"x":40,"y":30,"maximized":false}' > "$out/placed/window.json"
 printf 'frames 5\nscreenshot %s\nquit\n' "$out/placed.png" > "$out/placed.txt"
-xvfb-run -a -s "-screen 0 1000x1000x24" "$game" --data-dir "$out/placed" --lang ko --script "$out/placed.txt" > /dev/null 2>&1
+xvfb-run -a -s "-screen 0 1000x1000x24" "$game" --skip-tutorial --data-dir "$out/placed" --lang ko --script "$out/placed.txt" > /dev/null 2>&1
 [ "$(size "$out/placed.png")" = "360x640" ] || { echo "the remembered size was not used: $(size "$out/placed.png")"; exit 1; }
 grep -q '"width":360' "$out/placed/window.json" && grep -q '"height":640' "$out/placed/window.json" ||
   { echo "the size was not kept: $(cat "$out/placed/window.json")"; exit 1; }
@@ -27,7 +27,7 @@ grep -q '"width":360' "$out/placed/window.json" && grep -q '"height":640' "$out/
 mkdir -p "$out/odd"
 echo '{"width":-5,"height":"tall"' > "$out/odd/window.json"
 printf 'frames 5\nscreenshot %s\nquit\n' "$out/odd.png" > "$out/odd.txt"
-xvfb-run -a -s "-screen 0 1000x1000x24" "$game" --data-dir "$out/odd" --lang ko --script "$out/odd.txt" > /dev/null 2>&1
+xvfb-run -a -s "-screen 0 1000x1000x24" "$game" --skip-tutorial --data-dir "$out/odd" --lang ko --script "$out/odd.txt" > /dev/null 2>&1
 [ "$(size "$out/odd.png")" = "450x800" ] || { echo "a bad window.json changed the size: $(size "$out/odd.png")"; exit 1; }
 
 # 3. Ctrl+S saves now: the game is killed after the key, before any exit path.
@@ -41,7 +41,7 @@ SCRIPT
 cat > "$out/run.sh" <<RUN
 #!/usr/bin/env bash
 set -euo pipefail
-"$game" --data-dir "$out/saved" --lang ko --seed 1 --script "$out/save.txt" > "$out/save_answers.txt" 2>&1 &
+"$game" --skip-tutorial --data-dir "$out/saved" --lang ko --seed 1 --script "$out/save.txt" > "$out/save_answers.txt" 2>&1 &
 pid=\$!
 wid=\$(xdotool search --sync --name "Demon Forge" | head -1)
 for i in \$(seq 1 100); do [ -s "$out/before_key.png" ] && break; sleep 0.1; done
@@ -54,7 +54,7 @@ wait "\$pid" 2>/dev/null || true
 RUN
 chmod +x "$out/run.sh"
 xvfb-run -a -s "-screen 0 450x800x24" "$out/run.sh"
-stored=$(printf 'prefs SaveString\nquit\n' | "$game" --headless --data-dir "$out/saved" 2>/dev/null)
+stored=$(printf 'prefs SaveString\nquit\n' | "$game" --headless --skip-tutorial --data-dir "$out/saved" 2>/dev/null)
 echo "stored after Ctrl+S and a kill: ${stored:0:60}"
 echo "$stored" | grep -q '"value":"0%4242%' || { echo "Ctrl+S did not save"; exit 1; }
 
@@ -74,7 +74,7 @@ panel LeaderboardPanel
 screenshot $out/rank.png
 quit
 SCRIPT
-xvfb-run -a -s "-screen 0 450x800x24" "$game" --data-dir "$out/cloud" --cloud-dir "$out/cloud-dir" --lang ko \
+xvfb-run -a -s "-screen 0 450x800x24" "$game" --skip-tutorial --data-dir "$out/cloud" --cloud-dir "$out/cloud-dir" --lang ko \
   --script "$out/cloud.txt" > "$out/cloud_answers.txt" 2>/dev/null
 grep '"texts"' "$out/cloud_answers.txt" | grep -q '클라우드 세이브' || { echo "the cloud panel has no title"; exit 1; }
 grep '"texts"' "$out/cloud_answers.txt" | grep -q '최고 스테이지 순위' || { echo "the leaderboard has no title"; exit 1; }

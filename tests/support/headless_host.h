@@ -23,6 +23,7 @@ class HeadlessHostTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     GameOptions o;
     o.dataDir = dir_;
+    o.skipTutorial = true;
     o.seed = 1;
     o.language = "ko";
     host_ = std::make_unique<GameHost>(o);

@@ -88,6 +88,7 @@ class Bot {
     df::GameOptions g;
     g.headless = true;
     g.dataDir = o.dataDir;
+    g.skipTutorial = true;
     g.assetsDir = o.assetsDir;
     g.cloudDir = o.dataDir + "/cloud";
     g.language = "ko";
@@ -140,6 +141,7 @@ class Bot {
   void Away(double seconds);
   void SkillShop();   // the fighter's demon levels, skill levels and slots
   void FireReady();   // fires every slot that is ready
+  void TapStory();    // taps on through the ending's pictures
 
   Options o_;
   df::GameHost host_;
@@ -171,6 +173,7 @@ void Bot::Observe() {
   battle_ = Do("battle");
   const int stage = battle_.value("stage", 0);
   stage_ = stage;
+  const int farthestBefore = farthest_;
   farthest_ = battle_.value("farthestStage", 0);
   gold_ = AmountOf(battle_["gold"]);
   gems_ = battle_.value("gems", 0L);
@@ -180,7 +183,9 @@ void Bot::Observe() {
   if (clock > lastClock_) play_ += clock - lastClock_;
   lastClock_ = clock;
   const bool dead = battle_.value("playerDead", false);
-  if (dead && !dead_) {
+  // The final boss's fall also stops the battle, with the stage already moved
+  // on to the next cycle: that is the ending, not a death.
+  if (dead && !dead_ && farthest_ <= farthestBefore) {
     ++deaths_;
     if (stage < farthest_) ++clearedDeaths_;
   }
@@ -405,6 +410,13 @@ void Bot::FireReady() {
     if (sk["slots"][i].value("ready", false) && sk["slots"][i].value("skill", -1) >= 0) Do("fire " + std::to_string(i));
 }
 
+// The final boss's fall leaves the demon down while the ending's pictures show
+// and wait for a tap each; no other press reaches the bot then, so it looks.
+void Bot::TapStory() {
+  for (int guard = 0; guard < 16 && Do("story").value("shown", false); ++guard)
+    if (!Pressed(Do("tap"))) break;
+}
+
 void Bot::Away(double seconds) {
   Do("background");
   Do("clock +" + std::to_string(static_cast<long long>(seconds)));
@@ -444,6 +456,8 @@ int Bot::Run() {
         if (tick % 5 == 0) AutoMergeIfReady();
         if (tick % 5 == 0) BuyAffordable(4);
       }
+    } else {
+      TapStory();
     }
     Step(kTick);
     Sample(false);

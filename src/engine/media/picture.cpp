@@ -235,15 +235,27 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
     const std::string file = p.generic_string();
     std::ifstream in(p, std::ios::binary);
     if (!in) throw ContentError(file, "", "cannot open");
-    // Whole file first: the parser reads a string several times faster than a stream.
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json doc;
-    try {
-      doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
+    // Whole file first: the parsers read a string several times faster than a stream.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+      text.resize(static_cast<size_t>(size));
+      in.read(text.data(), size);
+      text.resize(static_cast<size_t>(in.gcount()));
     }
-    Picture pic = ParsePicture(doc, file);
+    if (in.bad()) throw ContentError(file, "", "cannot read");
+    Picture pic;
+    if (!ReadPictureQuick(text, file, pic)) {
+      nlohmann::json doc;
+      try {
+        doc = nlohmann::json::parse(text);
+      } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
+      }
+      pic = ParsePicture(doc, file);
+    }
     auto [where, fresh] = seenIn.emplace(pic.name, file);
     if (!fresh) throw ContentError(file, "", "picture name \"" + pic.name + "\" also used by " + where->second);
     loaded.push_back(std::move(pic));

@@ -75,6 +75,12 @@ struct Picture {
 // Throws ContentError("file: field[index]: what") on any bad or unknown field.
 Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors);
 
+// ParsePicture's common case straight from the file's text, without a JSON
+// tree: true with the picture in `out` for a plain, valid file; false (out
+// untouched) for anything else, and then the JSON path gives the same picture
+// or the precise error.
+bool ReadPictureQuick(std::string_view text, const std::string& fileForErrors, Picture& out);
+
 // Pixels in memory order R, G, B, A (SDL_PIXELFORMAT_RGBA32), straight
 // (not premultiplied) alpha, rows top to bottom.
 struct RasterImage {

@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Writes assets/scene/moments.json: the banners of the battle's key moments
+(MomentBanners): the stage-clear ribbon over the battle strip, and the caption
+over the restart's black cover after a death. The boss warning's words live on
+the warning sign itself (gen_battle_scene.py). Layout in canvas pixels
+(720x1280, origin bottom-left). Run again after changing it and commit the
+JSON it writes."""
+from scene_nodes import full_rt, image, node, rt, text, write
+
+# Over the strip, below the counters and above the lanes; the warning sign sits
+# at y 960, and the two never show at once (the ribbon follows the boss's death).
+BANNER_Y = 960
+
+objects = [
+    node("MomentBanners", [{
+        "type": "MomentBanners",
+        "stageClearBanner": "StageClearBanner", "stageClearText": "StageClearText",
+        "bossWarningText": "WarningText",
+        "fallCaption": "FallCaption", "fallCaptionText": "FallCaptionText",
+    }]),
+    # Below every panel (the option panel at 15 covers it while the game is paused).
+    node("MomentCanvas", [{"type": "Canvas", "sortingOrder": 8}, full_rt()], [
+        node("StageClearBanner", [rt((360, BANNER_Y), (560, 140)), image(sprite="banner_ribbon", raycast=False)], [
+            node("StageClearText", [rt((280, 70), (440, 90)), text("", 52, "#ffe488")]),
+        ], active=False),
+    ]),
+    # Above the black cover and the stage map (OverlayCanvas, 100).
+    node("FallCaptionCanvas", [{"type": "Canvas", "sortingOrder": 101}, full_rt()], [
+        node("FallCaption", [rt((360, BANNER_Y), (640, 200))], [
+            node("FallCaptionText", [full_rt(), text("", 40, "#ffd8d0")]),
+        ], active=False),
+    ]),
+]
+
+write("assets/scene/moments.json", objects)
