@@ -340,6 +340,7 @@ def enemies():
 
 SEG_W = 1800
 LAYER_H = {"foreground": 125, "middleground": 200, "background": 240}
+MOON_Y = 128  # design px from the top of the far layer (its top is the view's top edge)
 
 LANDS = [
     # sky (camera colour), far, mid, near ground, accent
@@ -411,8 +412,9 @@ def landscapes():
             h = LAYER_H["background"]
             bg = []
             if seg == 0:
-                bg.append(circle((1300, 70), 34, fill=mix(L["accent"], "#ffffff", 0.5) + "90"))
-                bg.append(circle((1300, 70), 26, fill=mix(L["accent"], "#ffffff", 0.7)))
+                # Low in the sky: higher up it slid behind the health and wave bars.
+                bg.append(circle((1300, MOON_Y), 34, fill=mix(L["accent"], "#ffffff", 0.5) + "90"))
+                bg.append(circle((1300, MOON_Y), 26, fill=mix(L["accent"], "#ffffff", 0.7)))
             terms = [(28, 2, 0.3 + t), (16, 5, 1.1 * t), (8, 11, 0.7)]
             if L["feature"] == "crystal":
                 terms.append((14, 23, 0.2))
@@ -522,6 +524,18 @@ def hud():
         line([(8, 23), (56, 23)], 3, fill="#e0ffff")])
     save("hud", "hud_heart", 48, 48, [
         poly([(24, 42), (6, 24), (6, 14), (14, 6), (24, 12), (34, 6), (42, 14), (42, 24)], fill="#ff4060", stroke="#400010", sw=3)])
+    # The potion's healing per drink: a flask with a green plus, so it never reads as health.
+    save("hud", "hud_potion", 48, 48, [
+        rect(17, 4, 12, 8, 2, fill="#c89060", stroke="#3a1a08", sw=2),
+        poly([(18, 12), (28, 12), (28, 18), (38, 30), (38, 40), (34, 44), (12, 44), (8, 40), (8, 30), (18, 18)],
+             grad=grad("#ff6070", "#b01830", (0, 18), (0, 44)), stroke="#400010", sw=3),
+        rect(12, 24, 6, 10, 3, fill="#ffffff70"),
+        circle((37, 13), 10, fill="#30c050", stroke="#0a3010", sw=2.5),
+        rect(35, 6.5, 4, 13, 1.5, fill="#ffffff"), rect(30.5, 11, 13, 4, 1.5, fill="#ffffff")])
+    # Behind the counters and bars: the landscape dims towards the top, so what
+    # scrolls behind them never crosses their edges.
+    save("hud", "hud_shade", 72, 100, [
+        rect(0, 0, 72, 100, grad=grad("#0a0410e0", "#0a041000", (0, 0), (0, 100)))])
     save("hud", "hud_sword", 48, 48, [
         line([(10, 38), (36, 12)], 6, fill="#e0e8f0"), line([(8, 30), (18, 40)], 5, fill="#a07030"),
         line([(6, 42), (12, 36)], 5, fill="#6a3a18")])

@@ -282,10 +282,13 @@ def scene():
         "spawner": "EnemySpawner",
         # the bonus chest (its objects: gen_reward_scene.py)
         "adChest": "AdChest", "batImage": "BatImage", "adChestSpawnPossibility": 0.2,
-        # the ending story and the final battle (its objects: gen_story_scene.py)
+        # the opening and ending stories and the final battle (their objects: gen_story_scene.py);
+        # both tell the same nine pictures, the ending 0..2 before its fight and 3..8 after
+        "openingCartoonPanel": "OpeningCartoonPanel", "openingCartoonImage": "OpeningCartoonImage",
+        "openingCartoonSprites": ["story_%d" % n for n in range(9)],
         "finalBackground": "FinalBackground", "finalBackgroundColor": "#14040cff",
         "endingCartoonPanel": "EndingCartoonPanel", "endingCartoonImage": "EndingCartoonImage",
-        "endingCartoonSprites": ["ending_%d" % n for n in range(4)],
+        "endingCartoonSprites": ["story_%d" % n for n in range(9)],
         "cartoonInstructionText": "CartoonInstructionText",
     }]})
     objs.append({"name": "EnemySpawner", "components": [{
@@ -324,6 +327,10 @@ def scene():
 
     # ---- interface of the strip ----
     hud = []
+    # First, so it draws behind everything of the strip's interface.
+    hud.append({"name": "HudShade", "components": [rt((360, 1145), (720, 270)),
+                                                   {"type": "Image", "sprite": "hud_shade", "preserveAspect": False,
+                                                    "raycastTarget": False}]})
     hud.append({"name": "goldImageUI", "components": [rt((44, 1236), (56, 56)), {"type": "Image", "sprite": "hud_gold"},
                                                       {"type": "Animator"}]})
     hud.append({"name": "GoldText", "components": [rt((80, 1236), (220, 50), pivot=(0, 0.5)), text("0", 34, "Left", "#ffe070")]})
@@ -335,15 +342,23 @@ def scene():
            "children": [{"name": "WaveMarker", "components": [rt((24, 3.4), (28, 34), anchor=(0, 0.5)),
                                                               {"type": "Image", "sprite": "wave_marker"}]}]}
     hud.append(bar)
+    # The wave as a number beside the dots: "n/10".
+    hud.append({"name": "WaveText", "components": [rt((500, 1180), (110, 40), pivot=(0, 0.5)), text("", 26, "Left"),
+                                                   {"type": "WaveCounter"}]})
     hud.append({"name": "HPBarBack", "components": [rt((360, 1126), (320, 30)), {"type": "Image", "color": "#200a10"}],
                 "children": [
                     {"name": "HPBarFill", "components": [full_rt(), {"type": "Image", "color": "#e02838", "imageType": "Filled",
                                                                       "fillMethod": "Horizontal", "fillOrigin": 0}]},
                     {"name": "HPText", "components": [full_rt(), text("", 24)]}]})
+    # The heart belongs to the health bar; the potion's healing per drink has a flask of its own.
+    hud.append({"name": "HPIcon", "components": [rt((198, 1126), (48, 48)), {"type": "Image", "sprite": "hud_heart",
+                                                                             "raycastTarget": False}]})
     hud.append({"name": "DamageIcon", "components": [rt((40, 1080), (40, 40)), {"type": "Image", "sprite": "hud_sword"}]})
-    hud.append({"name": "DamageText", "components": [rt((66, 1080), (200, 40), pivot=(0, 0.5)), text("", 26, "Left")]})
-    hud.append({"name": "RegenIcon", "components": [rt((40, 1036), (36, 36)), {"type": "Image", "sprite": "hud_heart"}]})
-    hud.append({"name": "RegenText", "components": [rt((66, 1036), (200, 40), pivot=(0, 0.5)), text("", 26, "Left")]})
+    hud.append({"name": "DamageText", "components": [rt((66, 1080), (200, 40), pivot=(0, 0.5)),
+                                                     text("", 26, "Left", "#ffe6c8")]})
+    hud.append({"name": "RegenIcon", "components": [rt((40, 1034), (40, 40)), {"type": "Image", "sprite": "hud_potion"}]})
+    hud.append({"name": "RegenText", "components": [rt((66, 1034), (200, 40), pivot=(0, 0.5)),
+                                                    text("", 26, "Left", "#8cf0a0")]})
     hud.append({"name": "Warning", "active": False,
                 "components": [rt((360, 960), (420, 110)), {"type": "Image", "sprite": "warning_sign"},
                                {"type": "WarningSFX"}, {"type": "WarningAnimation"}],

@@ -7,7 +7,10 @@
 //   battle/player_character.cpp   creation, body choice, equipment pictures, node search
 //   battle/player_abilities.cpp   abilities, head-up texts, health bar, gold
 //   battle/player_life.cpp        damage taken, hurt face, potion, death, restart
+//   progression/opening_story.cpp the opening story of a new game
 //   progression/ending_story.cpp  the ending story, final battle, victory and the next cycle
+//   progression/story_panel.cpp   what both stories share: captions, typing, the panels' pause
+//   progression/tutorial_start.cpp  the first tutorial step, once the opening story closes
 //   progression/offline_reward.cpp  reward base and the catch-up of time away
 //   progression/bonus_chest.cpp   the bonus chest's flights and its tap
 //   progression/themes.cpp        theme arithmetic, landscape building, scroll
@@ -124,6 +127,11 @@ class GameManager : public NamedComponent<GameManager> {
   std::vector<RectTransform*> mapIconDest;   // marker place per theme
   bool needToThemeChange = false;            // the restart must rebuild the landscape
 
+  // ---- the opening story (progression/opening_story.cpp) -----------------------------------------
+  GameObject* openingCartoonPanel = nullptr;  // the opening story panel; a tap on it is the next picture
+  Image* openingCartoonImage = nullptr;       // the opening picture
+  std::vector<std::string> openingCartoonSprites;  // the opening pictures, in order (at least 1)
+
   // ---- the ending story and the final battle (progression/ending_story.cpp) --------------------
   GameObject* finalBackground = nullptr;     // backdrop of the final battle
   Color finalBackgroundColor = {0.08f, 0.02f, 0.05f, 1.f};  // camera colour of the final battle
@@ -186,8 +194,19 @@ class GameManager : public NamedComponent<GameManager> {
   void ClickAdChest();
   void SetUpAdChest();  // at start-up: the flights' start and the tap
 
+  // ---- the opening story ------------------------------------------------------------------------------
+  // A new game's story; it holds one pause step until its last picture is tapped away.
+  void OpeningCartoonOpen();
+  void ClickOpeningCartoonNext();
+  Routine ExitCartoonForOpening();
+  void SetUpOpeningStory();  // at start-up: the tap on the opening panel
+  // The tutorial's first step, 5 s of game time after the opening story closes.
+  void StartProduceTutoria();
+
   // ---- the ending story, final battle and the next cycle --------------------------------------------
   static constexpr float kTypeDelay = 0.07f;  // real seconds per typed character
+  static constexpr int kMinOpeningPictures = 1;
+  static constexpr int kMinEndingPictures = 4;  // 0..2 before the fight and at least one after the victory
   // Caption of story picture sceneNum in the chosen language; empty from 9 on.
   std::string ShowCartoonInstructions(int sceneNum) const;
   Routine TypeSentence(Text* dialogue, std::string sentence);

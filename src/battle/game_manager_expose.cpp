@@ -8,6 +8,7 @@
 #include "engine/automation/registry.h"
 #include "engine/scene/render_components.h"
 #include "engine/ui/ui.h"
+#include "progression/story_panel.h"
 #include "shop/shop_manager.h"
 #include "ui/option_manager.h"
 
@@ -16,6 +17,12 @@ namespace df {
 void GameManager::Expose(Registry& r) {
   using G = GameManager;
   r.Component<G>(kTypeName)
+      .Check([](G& g, std::string& err) {
+        err = story::CheckPictures(g.ctx(), "openingCartoonSprites", g.openingCartoonSprites, kMinOpeningPictures);
+        if (err.empty())
+          err = story::CheckPictures(g.ctx(), "endingCartoonSprites", g.endingCartoonSprites, kMinEndingPictures);
+        return err.empty();
+      })
       .Field("enemyStrengthIncrementIncreaseRatio", &G::enemyStrengthIncrementIncreaseRatio)
       .Field("enemyStrengthExponentialIncreaseRatio", &G::enemyStrengthExponentialIncreaseRatio)
       .Field("enemyGetGoldIncrementIncreaseRatio", &G::enemyGetGoldIncrementIncreaseRatio)
@@ -80,6 +87,9 @@ void GameManager::Expose(Registry& r) {
       .Field("needToThemeChange", &G::needToThemeChange)
       .Field("finalBackground", &G::finalBackground)
       .Field("finalBackgroundColor", &G::finalBackgroundColor)
+      .Field("openingCartoonPanel", &G::openingCartoonPanel)
+      .Field("openingCartoonImage", &G::openingCartoonImage)
+      .Field("openingCartoonSprites", &G::openingCartoonSprites)
       .Field("endingCartoonPanel", &G::endingCartoonPanel)
       .Field("endingCartoonImage", &G::endingCartoonImage)
       .Field("endingCartoonSprites", &G::endingCartoonSprites)
@@ -128,6 +138,10 @@ void GameManager::Expose(Registry& r) {
       .OpFn("TypeSentence", [](G& g, std::string sentence) {
         g.StartCoroutine(g.TypeSentence(g.cartoonInstructionText, std::move(sentence)));
       })
+      .Op("OpeningCartoonOpen", &G::OpeningCartoonOpen)
+      .Op("ClickOpeningCartoonNext", &G::ClickOpeningCartoonNext)
+      .OpFn("ExitCartoonForOpening", [](G& g) { g.StartCoroutine(g.ExitCartoonForOpening()); })
+      .Op("StartProduceTutoria", &G::StartProduceTutoria)
       .Op("FinalBattle", &G::FinalBattle)
       .OpFn("ShowEndingCartoonInstruction", [](G& g) { g.StartCoroutine(g.ShowEndingCartoonInstruction()); })
       .Op("ClickEndingCartoonNext", &G::ClickEndingCartoonNext)

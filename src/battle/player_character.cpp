@@ -67,6 +67,7 @@ void GameManager::Start() {
   StartCoroutine(BackgroundMoveCor());
   StartCoroutine(ActivePortion());
   SetUpAdChest();
+  SetUpOpeningStory();
   SetUpEndingStory();
   StartCoroutine(SpawnAdChest());
   CalculateTimeDifferenceReward(true);

@@ -15,6 +15,7 @@
 #include "battle/melee_enemy.h"
 #include "battle/missile_controller.h"
 #include "battle/moment_banners.h"
+#include "battle/wave_counter.h"
 #include "core/data_manager.h"
 #include "core/money_json.h"
 #include "engine/scene/engine_types.h"
@@ -44,6 +45,7 @@ void ExposeBattle(Registry& r) {
   DemonMotion::Expose(r);
   EnemyMotion::Expose(r);
   MomentBanners::Expose(r);
+  WaveCounter::Expose(r);
 }
 
 void LoadBattle(Context& ctx) { LoadBattleContent(ctx); }

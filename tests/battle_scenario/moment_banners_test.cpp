@@ -35,6 +35,8 @@ TEST_F(MomentBanners, TheBossWarningNamesTheBossAndTheClearBannerFollowsTheBossK
   ClearWave();
   EXPECT_TRUE(Shown("Warning")) << "the boss wave begins with the warning";
   EXPECT_EQ(Words("Warning"), "보스 등장!");
+  Ok("frames 1");
+  EXPECT_EQ(Words("WaveText"), "10/10") << "the wave beside the dots";
   EXPECT_FALSE(Shown("StageClearBanner"));
 
   ClearWave();  // the wave with its boss: the spawner places the boss last
@@ -77,6 +79,7 @@ TEST(MomentBannerTexts, EachTextSetHasItsOwnWords) {
     {
       GameOptions o;
       o.dataDir = dir;
+      o.skipTutorial = true;
       o.seed = 1;
       o.language = c.lang;
       GameHost host(o);

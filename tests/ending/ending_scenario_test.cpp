@@ -40,13 +40,22 @@ class EndingScenario : public df::testing::HeadlessHostTest {
     for (int i = 0; i < 60 && !Ok("story")["shown"].get<bool>(); ++i) Ok("wait 2");
     return Ok("story");
   }
+
+  // Taps from the first after-victory picture to the last, then once more into the next cycle.
+  void TapIntoNextCycle() {
+    for (int picture = 4; picture <= 8; ++picture) {
+      Ok("tap");
+      EXPECT_EQ(Ok("story")["picture"], "story_" + std::to_string(picture));
+    }
+    Ok("tap");
+  }
 };
 
 TEST_F(EndingScenario, TheFinalBattleOfStage49RestartsAtStage50WithTheOtherBodyKeepingProgress) {
   PlayToFinalBoss(49);
   nlohmann::json s = Ok("story");
   EXPECT_EQ(s["cartoonNumber"], 0);
-  EXPECT_EQ(s["picture"], "ending_0");
+  EXPECT_EQ(s["picture"], "story_0");
   EXPECT_EQ(Ok("get SaveAndLoad.timeScaleZeroNumber")["value"], 1) << "the story holds the game";
   Ok("wait 2");
   EXPECT_EQ(Ok("story")["caption"], "어느날 마왕에게 닥쳐온 위기") << "typed in full on real time";
@@ -55,7 +64,7 @@ TEST_F(EndingScenario, TheFinalBattleOfStage49RestartsAtStage50WithTheOtherBodyK
   Ok("tap");
   Ok("frames 2");
   s = Ok("story");
-  EXPECT_EQ(s["picture"], "ending_1");
+  EXPECT_EQ(s["picture"], "story_1");
   const std::string partial = s["caption"];
   const std::string full = s["fullCaption"];
   EXPECT_LT(partial.size(), full.size());
@@ -74,14 +83,14 @@ TEST_F(EndingScenario, TheFinalBattleOfStage49RestartsAtStage50WithTheOtherBodyK
   s = FightToVictory();
   ASSERT_TRUE(s["shown"]) << "the final boss falls";
   EXPECT_TRUE(s["finalBossClear"]);
-  EXPECT_EQ(s["picture"], "ending_3");
+  EXPECT_EQ(s["picture"], "story_3");
   b = Ok("battle");
   EXPECT_EQ(b["stage"], 50);
   EXPECT_EQ(b["farthestStage"], 50);
   const nlohmann::json gold = b["gold"];
   const size_t items = Ok("items")["items"].size();
 
-  Ok("tap");  // the last picture: the next cycle starts
+  TapIntoNextCycle();
   Ok("wait 6");
   b = Ok("battle");
   EXPECT_EQ(b["stage"], 50) << "the stage goes on counting";
@@ -104,7 +113,7 @@ TEST_F(EndingScenario, TheFinalBattleOfStage99ReturnsToTheFirstBody) {
   PlayToFinalBoss(99);
   TapIntoFight();
   ASSERT_TRUE(FightToVictory()["shown"]);
-  Ok("tap");
+  TapIntoNextCycle();
   Ok("wait 6");
   const nlohmann::json b = Ok("battle");
   EXPECT_EQ(b["stage"], 100);

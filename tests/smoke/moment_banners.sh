@@ -32,7 +32,7 @@ screenshot $out/fall.png
 quit
 SCRIPT
 xvfb-run -a -s "-screen 0 450x800x24" \
-  "$game" --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
+  "$game" --skip-tutorial --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
 for f in warning clear fall; do [ -s "$out/$f.png" ] || { echo "no $f screenshot"; exit 1; }; done
 
 # Share of pixels in a box (x y w h) of a picture whose colour passes an fx test.
