@@ -9,6 +9,10 @@ software renderer, a fresh data directory per game run and the window script
   rss    peak resident memory of the process
   exit   last presented frame to the end of the process
 
+The game's media cache starts empty in a folder of the run's own: the first
+game run makes it (its figures are printed apart, as "cold"), the measured
+runs read it, as every start after the first one does.
+
 Usage: bench/startup_ratio.py [RUNS] [BUILD_DIR]   (defaults 10, build)
 Set DF_STARTUP_GL=1 to measure with the accelerated renderer instead.
 """
@@ -34,7 +38,8 @@ display = ":%d" % (90 + os.getpid() % 500)
 xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "720x1280x24", "-nolisten", "tcp"],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 time.sleep(0.5)
-env = dict(os.environ, DISPLAY=display, DF_FRAME_TIMES="1", SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+env = dict(os.environ, DISPLAY=display, DF_FRAME_TIMES="1", SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"),
+           XDG_CACHE_HOME=os.path.join(work, "cache"))
 if not os.environ.get("DF_STARTUP_GL"):
     env["DF_SOFTWARE_RENDERER"] = "1"
 
@@ -59,6 +64,7 @@ def run(argv):
 
 results = {"floor": [], "game": []}
 try:
+    cold = run([game, "--data-dir", os.path.join(work, "cold"), "--seed", "1", "--script", script])
     for i in range(runs):
         results["floor"].append(run([floor]))
         data = os.path.join(work, "data%d" % i)
@@ -72,6 +78,7 @@ finally:
 med = {k: {m: statistics.median(r[m] for r in v) for m in ("start", "rss", "exit")} for k, v in results.items()}
 print("%d alternating runs, %s renderer" % (runs, "accelerated" if os.environ.get("DF_STARTUP_GL") else "software"))
 print("%-6s %12s %12s %12s" % ("", "start ms", "peak MiB", "exit ms"))
+print("%-6s %12.1f %12.1f %12.1f   (the first run, making the media cache)" % ("cold", cold["start"], cold["rss"], cold["exit"]))
 for k in ("floor", "game"):
     print("%-6s %12.1f %12.1f %12.1f" % (k, med[k]["start"], med[k]["rss"], med[k]["exit"]))
 print("ratio  %11.2fx %11.2fx" % (med["game"]["start"] / med["floor"]["start"], med["game"]["rss"] / med["floor"]["rss"]))

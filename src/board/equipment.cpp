@@ -1,5 +1,6 @@
 // equipment.cpp — the item-information panel (filled for a new best item and
 // for the item book) and the making side's category tabs.
+#include "board/merge_moment.h"
 #include "core/data_manager.h"
 #include "core/item_info_manager.h"
 #include "engine/context.h"
@@ -40,6 +41,7 @@ void ShopManager::CloseItemInfoPanel() {
   if (SoundManager* sound = SoundManager::Instance(ctx())) sound->ClickSound();
   if (itemInfoPanel) itemInfoPanel->SetActive(false);
   if (newItemParticle) newItemParticle->SetActive(false);
+  merge_moment::StopSunburst(*this);
   if (DataManager::Instance(ctx())->tutorialOrder == 1) TutorialMergeEnd();
 }
 

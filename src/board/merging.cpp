@@ -3,6 +3,7 @@
 // abilities, a shield's extra health) and presented in the information panel.
 #include "battle/game_manager.h"
 #include "board/items.h"
+#include "board/merge_moment.h"
 #include "core/data_manager.h"
 #include "core/item_info_manager.h"
 #include "core/object_pooler.h"
@@ -88,6 +89,9 @@ void ShopManager::Merge(Items* item, Items* anotherItem) {
         gameManager->ResetHPBar();
       }
     }
+    // The new best item flies to the demon's hand, then its panel pops in.
+    merge_moment::FlashToHand(*this, category, mid);
+    merge_moment::PopInPanel(*this, merge_moment::kPanelDelaySeconds);
   }
   scene().Destroy(&anotherItem->gameObject());
   scene().Destroy(&item->gameObject());

@@ -1,17 +1,26 @@
 // subsystem.cpp — how the progression folder joins the game: its registrations,
-// its content and its automation commands (chest, claim, story, tap, achievements, claim-achievement).
+// its content and its automation commands (chest, claim, story, tap, achievements, claim-achievement,
+// tutorial).
+#include <algorithm>
+
 #include "automation/automation.h"
 #include "battle/game_manager.h"
 #include "core/data_manager.h"
 #include "core/money_json.h"
+#include "engine/ui/events.h"
 #include "engine/ui/ui.h"
 #include "progression/achievement_manager.h"
+#include "progression/tutorial_manager.h"
 #include "game/subsystems.h"
+#include "shop/shop_manager.h"
 #include "ui/option_manager.h"
 
 namespace df {
 
-void ExposeProgression(Registry& r) { AchievementManager::Expose(r); }
+void ExposeProgression(Registry& r) {
+  AchievementManager::Expose(r);
+  TutorialManager::Expose(r);
+}
 void LoadProgression(Context& ctx) { LoadAchievementContent(ctx); }
 
 namespace {
@@ -29,6 +38,67 @@ bool Open(const GameObject* panel) { return panel && panel->activeInHierarchy();
 Json Wallet(GameHost& h) {
   const DataManager* dm = DataManager::Instance(h.game().ctx());
   return Json{{"gold", ValueTraits<Money>::ToJson(dm->currentGold)}, {"gems", dm->currentGem}};
+}
+
+// ---- the tutorial ----------------------------------------------------------------------------
+
+TutorialManager* FindTutorial(GameHost& h) {
+  GameObject* o = h.game().scene().FindAny("TutorialManager");
+  return o ? o->GetComponent<TutorialManager>() : nullptr;
+}
+
+bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
+
+constexpr const char* kStepNames[] = {"produce",    "merge",       "weapon",          "shield",
+                                      "potion",     "skill use",   "upgrade",         "demon level-up",
+                                      "skill equip", "making upgrades", "ability upgrades", "finished"};
+
+Json DescribeTutorial(GameHost& h, TutorialManager& tm) {
+  const DataManager* dm = DataManager::Instance(h.game().ctx());
+  const int order = dm->tutorialOrder;
+  Json finger{{"shown", tm.FingerShown()}, {"sliding", tm.sliding()}};
+  const int k = tm.fingerTarget();
+  finger["point"] = k;
+  finger["target"] = k >= 0 && static_cast<size_t>(k) < tm.tutorialPos.size() && tm.tutorialPos[static_cast<size_t>(k)]
+                         ? tm.tutorialPos[static_cast<size_t>(k)]->name
+                         : (tm.sliding() ? "items" : "");
+  const Vec2 p = tm.FingerScreenPosition();
+  finger["position"] = {p.x, p.y};
+  finger["rotation"] = tm.instructionFinger ? tm.instructionFinger->transform.localRotation : 0.f;
+  OptionManager* om = FindManager<OptionManager>(h, "OptionManager");
+  const bool lineShown = om->instruction && om->instruction->activeInHierarchy();
+  Json instruction{{"shown", lineShown},
+                   {"text", lineShown && om->instructionText ? om->instructionText->text : ""},
+                   {"whole", lineShown ? om->instructionWhole : ""},
+                   {"step", tm.StepInstruction(std::min(order, TutorialManager::tutorialLastNumber))}};
+  ShopManager* shop = FindManager<ShopManager>(h, "ShopManager");
+  const Color& c = tm.disabledColor;
+  const bool tinted = tm.shopButtonImage && tm.shopButtonImage->color.r == c.r && tm.shopButtonImage->color.g == c.g &&
+                      tm.shopButtonImage->color.b == c.b;
+  Json locks{{"optionButton", Shown(tm.optionButton)},
+             {"doubleSpeedButton", Shown(tm.doubleSpeedButton)},
+             {"autoMergeButton", Shown(shop->autoMergeButton)},
+             {"shopButtonTinted", tinted},
+             {"upgradeSideLocked", order < 6},
+             {"boardLocked", order >= 7 && order <= 10},
+             {"upgradeCategoriesLocked", order < 9}};
+  const int step = std::clamp(order, 0, TutorialManager::tutorialLastNumber);
+  return Json{{"order", order}, {"step", kStepNames[step]}, {"finger", finger}, {"instruction", instruction},
+              {"locks", locks}};
+}
+
+// A tap where the fingertip rests, as a pointer would: pressed and released there.
+Json TapFinger(GameHost& h, TutorialManager& tm) {
+  Scene& s = h.game().scene();
+  const Vec2 at = tm.FingerScreenPosition();
+  Graphic* top = s.events().HitTest(at);
+  const std::string hit = top ? top->gameObject().name : "";
+  s.events().PointerDown(at);
+  s.events().PointerUp(at);
+  RunFrames(h.game(), 1);
+  Json out{{"pressed", true}, {"tapped", hit}, {"position", {at.x, at.y}}};
+  out["order"] = DataManager::Instance(h.game().ctx())->tutorialOrder;
+  return out;
 }
 
 }  // namespace
@@ -96,10 +166,17 @@ void CommandsProgression(Automation& a) {
     const char* panel = Open(gm->openingCartoonPanel)  ? "OpeningCartoonPanel"
                         : Open(gm->endingCartoonPanel) ? "EndingCartoonPanel"
                                                        : nullptr;
-    if (!panel) throw CommandError("no story panel is showing");
+    if (!panel) {
+      if (TutorialManager* tm = FindTutorial(h); tm && tm->FingerShown()) return TapFinger(h, *tm);
+      throw CommandError("no story panel is showing and the tutorial's finger points nowhere");
+    }
     Json out = PressButton(h, panel);
     out["cartoonNumber"] = gm->cartoonNumber;
     return out;
+  });
+  a.Add("tutorial", "tutorial", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 0, "tutorial");
+    return DescribeTutorial(h, *FindManager<TutorialManager>(h, "TutorialManager"));
   });
   a.Add("chest", "chest", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "chest");

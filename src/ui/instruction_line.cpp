@@ -44,6 +44,7 @@ void OptionManager::ShowInstruction(std::string text, bool temp) {
   typing_.Kill();
   fading_.Kill();
   instructionText->color.a = 1.f;
+  instructionWhole = text;
   Tweens& tw = scene().tweens();
   if (temp) {
     instructionText->text = std::move(text);

@@ -51,6 +51,7 @@ class OptionManager : public NamedComponent<OptionManager> {
   // lasting ones are typed in at 0.07 s a character and stay until replaced.
   void ShowInstruction(std::string text, bool temp);
   void HideInstruction();
+  std::string instructionWhole;  // the whole text of the line last shown (a lasting one is typed in)
 
   // ---- auto-merge recharge offer ---------------------------------------
   int autoMergePrice = 5;  // gems

@@ -130,10 +130,11 @@ TEST_F(OfflineReward, MultipliedClaimPaysTheMultipleThroughTheBonusDispatch) {
 TEST_F(OfflineReward, DuringTheTutorialTheCatchUpRunsButNoGoldIsOffered) {
   Ok("set DataManager.tutorialOrder 4");
   Ok("set DataManager.currentMakableNumber 0");
-  Ok("set DataManager.skillCoolTime [100,0,0,0]");
+  // Slot 1: the resumed tutorial's skill-use step readies slot 0 for its tap.
+  Ok("set DataManager.skillCoolTime [0,100,0,0]");
   LeaveAndComeBack(20);
   EXPECT_FALSE(PanelShown());
-  EXPECT_NEAR(Number("DataManager.skillCoolTime[0]"), 100 - 6 - 20, 0.1) << "six seconds played, twenty away";
+  EXPECT_NEAR(Number("DataManager.skillCoolTime[1]"), 100 - 6 - 20, 0.1) << "six seconds played, twenty away";
   const double making = Ok("call ShopManager.CalculateFinalMakingTime 0")["value"].get<double>();
   EXPECT_EQ(Ok("get DataManager.currentMakableNumber")["value"].get<int>(), static_cast<int>(20 / making));
   Restart();

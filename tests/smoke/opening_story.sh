@@ -2,8 +2,7 @@
 # A new game in the window, in both text sets, shows the opening story: a
 # story picture in the picture's place with its caption typed under it in the
 # run's own script, light text on the dark panel; a tap shows the next one.
-# The content may still start new players past the tutorial, so the script
-# opens the story itself (a no-op when the game already opened it).
+# The game under the story is shot from a run started past the tutorial.
 # Usage: opening_story.sh GAME_BINARY OUT_DIR
 set -euo pipefail
 game=$1
@@ -12,10 +11,15 @@ rm -rf "$out"
 mkdir -p "$out"
 for lang in ko zh; do
   data="$out/data-$lang"
-  cat > "$out/script_$lang.txt" <<SCRIPT
+  cat > "$out/before_$lang.txt" <<SCRIPT
 frames 2
 screenshot $out/before_$lang.png
-call GameManager.OpeningCartoonOpen
+quit
+SCRIPT
+  xvfb-run -a -s "-screen 0 450x800x24" \
+    "$game" --skip-tutorial --data-dir "$data-before" --lang "$lang" --seed 1 --script "$out/before_$lang.txt" > /dev/null
+  cat > "$out/script_$lang.txt" <<SCRIPT
+frames 2
 wait 3
 story
 screenshot $out/story_$lang.png

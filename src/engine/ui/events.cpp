@@ -54,23 +54,6 @@ void Collect(GameObject* o, bool world, int order, std::vector<Hit>& out) {
   for (auto& ch : o->children()) Collect(ch.get(), world, order, out);
 }
 
-// The rectangle as drawn: each object's scale, from this one up to (not
-// including) its canvas, shrinks or grows what is inside it about its pivot.
-Rect ScaledCanvasRect(const RectTransform& rt) {
-  Rect r = rt.CanvasRect();
-  for (const GameObject* o = &rt.gameObject(); o; o = o->parent()) {
-    if (o->GetComponent<Canvas>()) break;
-    const RectTransform* own = o->GetComponent<RectTransform>();
-    const Vec2 s = o->transform.localScale;
-    if (!own || (s.x == 1.f && s.y == 1.f)) continue;
-    const Rect base = own->CanvasRect();
-    const Vec2 pv{base.x + base.w * own->pivot.x, base.y + base.h * own->pivot.y};
-    const float x0 = pv.x + (r.x - pv.x) * s.x, x1 = pv.x + (r.x + r.w - pv.x) * s.x;
-    const float y0 = pv.y + (r.y - pv.y) * s.y, y1 = pv.y + (r.y + r.h - pv.y) * s.y;
-    r = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
-  }
-  return r;
-}
 bool HitsRect(const Rect& r, Vec2 p) { return r.w > 0 && r.h > 0 && r.Contains(p); }
 }  // namespace
 
@@ -92,7 +75,7 @@ Graphic* EventSystem::HitTest(Vec2 screen) const {
   for (const Hit& h : all) {
     RectTransform* rt = h.g->rect();
     if (!rt) continue;
-    const bool inside = h.world ? HitsRect(rt->WorldRect(), world) : HitsRect(ScaledCanvasRect(*rt), canvas);
+    const bool inside = h.world ? HitsRect(rt->WorldRect(), world) : HitsRect(rt->DrawnCanvasRect(), canvas);
     if (inside) top = h.g;
   }
   return top;

@@ -70,12 +70,31 @@ Rect RectTransform::WorldRect() const {
   return {p.x - w * pivot.x, p.y - h * pivot.y, w, h};
 }
 
+// Each object's scale, from this one up to (not including) its canvas,
+// shrinks or grows what is inside it about its pivot.
+Rect RectTransform::DrawnCanvasRect() const {
+  Rect r = CanvasRect();
+  for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+    if (o->GetComponent<Canvas>()) break;
+    const RectTransform* own = o->GetComponent<RectTransform>();
+    const Vec2 s = o->transform.localScale;
+    if (!own || (s.x == 1.f && s.y == 1.f)) continue;
+    const Rect base = own->CanvasRect();
+    const Vec2 pv{base.x + base.w * own->pivot.x, base.y + base.h * own->pivot.y};
+    const float x0 = pv.x + (r.x - pv.x) * s.x, x1 = pv.x + (r.x + r.w - pv.x) * s.x;
+    const float y0 = pv.y + (r.y - pv.y) * s.y, y1 = pv.y + (r.y + r.h - pv.y) * s.y;
+    r = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+  }
+  return r;
+}
+
 Vec2 RectTransform::ScreenCenter(Vec2 screenSize) const {
   if (inWorld()) {
     const Camera* cam = scene().FindComponent<Camera>();
     return cam ? cam->WorldToScreen(WorldRect().Center(), screenSize) : Vec2{};
   }
-  const Rect r = CanvasRect();
+  // Where it is drawn: a pointer aims there while a panel pops in or a button is held.
+  const Rect r = DrawnCanvasRect();
   const Vec2 c = r.Center();
   return scene().events().CanvasToScreen(c);
 }

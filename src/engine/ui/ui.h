@@ -40,9 +40,11 @@ class RectTransform : public Component {
   bool inWorld() const;
   // Rectangle in canvas pixels (screen canvases), before this object's scale.
   Rect CanvasRect() const;
+  // CanvasRect as drawn: with the scales of the objects between it and its canvas.
+  Rect DrawnCanvasRect() const;
   // Rectangle in world units (world canvases only).
   Rect WorldRect() const;
-  // Centre in screen pixels of a view of the given size, for either kind.
+  // Centre in screen pixels of a view of the given size, for either kind, as drawn.
   Vec2 ScreenCenter(Vec2 screenSize) const;
   Vec2 size() const;  // the rectangle's width and height in reference pixels
 };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/context.h"
+#include "engine/media/picture_cache.h"
 #include "engine/scene/render_components.h"
 #include "engine/ui/ui.h"
 
@@ -55,10 +56,15 @@ const SceneRenderer::PictureTexture* SceneRenderer::PictureFor(const Picture& pi
   if (e.failed) return nullptr;
   if (e.tex && e.scale >= q * 0.999f) return &e;
   try {
-    const RasterImage img = Rasterise(pic, q);
+    std::string unkept;
+    const CachedRasterImage img = CachedRaster(ctx_.Get<MediaCache>(), pic, q, &unkept);
+    if (!unkept.empty() && !cacheWarned_) {
+      cacheWarned_ = true;
+      ctx_.Log("media cache: " + unkept + "; pictures are drawn afresh each start");
+    }
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
     if (!tex) throw std::runtime_error(SDL_GetError());
-    SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.w * 4);
+    SDL_UpdateTexture(tex, nullptr, img.rgba, img.w * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     if (e.tex) SDL_DestroyTexture(e.tex);

@@ -73,6 +73,7 @@ class SceneRenderer {
   std::unordered_map<std::string, PictureTexture> pictures_;
   float picturesViewH_ = 0;  // view height the pictures were made for
   std::set<std::string> warned_;
+  bool cacheWarned_ = false;  // the media cache's trouble is logged once
   std::vector<WorldItem> world_;
   std::vector<ScreenItem> screen_;
   int seq_ = 0;
