@@ -10,47 +10,22 @@ units left and back, so it crosses the whole strip twice. The references of
 GameManager and OptionManager to these objects are set where those managers
 are described (gen_battle_scene.py, gen_shop_scene.py).
 """
-import json
-import os
+import scene_nodes
+from scene_nodes import WHITE, full_rt, image, node, write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-WHITE = "#ffffff"
 INK = "#2a1608"          # label colour on the light buttons
 GOLD = "#ffcf4d"         # the multiplied claim
 PLAIN = "#c9c2d6"        # the plain claim
 CHEST_START = [4.6, 4.45]  # world units: off the right edge, above the fighters' heads
 
 
+# This scene's rectangles hang from their parents' centres.
 def rt(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def full_rt():
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
-def image(color=WHITE, sprite="", raycast=True, stretch=False):
-    d = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        d["sprite"] = sprite
-    if stretch:
-        d["preserveAspect"] = False
-    return d
+    return scene_nodes.rt(pos, size, anchor, pivot)
 
 
 def text(t, size=30, color=WHITE, align="Center"):
-    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align}
-
-
-def node(name, components, children=None, active=True, **extra):
-    n = {"name": name, "components": components}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    n.update(extra)
-    return n
+    return scene_nodes.text(t, size, color, align)
 
 
 def label(name, pos, size, font=30, color=WHITE):
@@ -58,13 +33,13 @@ def label(name, pos, size, font=30, color=WHITE):
 
 
 def claim(name, text_name, pos, colour):
-    return node(name, [rt(pos, (230, 92)), image(colour, "ui_tab", stretch=True), {"type": "Button"}],
+    return node(name, [rt(pos, (230, 92)), image(colour, "ui_tab"), {"type": "Button"}],
                 [label(text_name, (0, 0), (220, 80), 34, INK)])
 
 
 def panel(name, prefix, picture_name, picture, dim, box_height, content_height):
     top = box_height / 2
-    box = node(prefix + "Box", [rt((0, 60), (580, box_height)), image(WHITE, "ui_panel", stretch=True)], [
+    box = node(prefix + "Box", [rt((0, 60), (580, box_height)), image(WHITE, "ui_panel")], [
         label(prefix + "TitleText", (0, top - 62), (520, 64), 46, "#ffe9a8"),
         label(prefix + "ContentText", (0, top - 120 - content_height / 2 + 20), (520, content_height), 30),
         node(picture_name, [rt((0, -10), (150, 140)), image(WHITE, picture, raycast=False)]),
@@ -95,12 +70,5 @@ ad_chest = node("AdChest", [{"type": "Canvas", "worldSpace": True, "sortingOrder
 ], active=False, pos=CHEST_START, scale=[0.01, 0.01])
 
 ads_manager = node("AdsManager", [{"type": "AdsManager"}])
-
-
-def write(rel, data):
-    with open(os.path.join(ROOT, rel), "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
 
 write("assets/scene/rewards.json", [ads_manager, ad_chest, speed_canvas, reward_canvas])

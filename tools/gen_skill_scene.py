@@ -11,47 +11,21 @@ Layout in canvas pixels (720x1280, origin bottom-left). The skill panel sits
 where the shop's other upgrade panels sit, on a canvas drawn just below the
 shop's own so the making button stays on top; the slots sit on a canvas above
 the shop so that, in equip mode, they stay lit over the darkened screen."""
-import json
-import os
+import scene_nodes
+from scene_nodes import WHITE, full_rt, image, node, write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-WHITE = "#ffffff"
 GOLD_TEXT = "#ffe9a8"
 SKILLS = 11
 SLOTS = 4
 
 
+# This panel's rectangles hang from their parents' centres and its text runs a size smaller.
 def rt(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def full_rt():
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
-def image(color=WHITE, sprite="", raycast=True, **extra):
-    d = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        d["sprite"] = sprite
-    if sprite in ("ui_panel", "ui_tab"):
-        d["preserveAspect"] = False
-    d.update(extra)
-    return d
+    return scene_nodes.rt(pos, size, anchor, pivot)
 
 
 def text(t, size=26, color=WHITE, align="Center"):
-    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align}
-
-
-def node(name, components, children=None, active=True, **extra):
-    n = {"name": name, "components": components}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    n.update(extra)
-    return n
+    return scene_nodes.text(t, size, color, align)
 
 
 def label(name, t, pos, size, font=26, color=WHITE, align="Center", active=True):
@@ -200,6 +174,4 @@ SHOP_MANAGER_FIELDS = {
 
 
 if __name__ == "__main__":
-    with open(os.path.join(ROOT, "assets/scene/skills.json"), "w", encoding="utf-8") as f:
-        json.dump([skill_shop_canvas, skill_slot_canvas], f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write("assets/scene/skills.json", [skill_shop_canvas, skill_slot_canvas])
