@@ -9,6 +9,7 @@
 #include "engine/media/audio.h"
 #include "engine/context.h"
 #include "engine/automation/registry.h"
+#include "engine/media/sound_fingerprint.h"
 #include "engine/media/synth.h"
 
 namespace df {
@@ -38,7 +39,7 @@ void RegisterClips(Context& ctx) {
       continue;
     }
     const int rate = audio.sampleRate();
-    audio.RegisterClipSource(name, [d = *desc, rate] { return Synthesise(d, rate); });
+    audio.RegisterClipSource(name, [d = *desc, rate] { return Synthesise(d, rate); }, SoundFingerprint(*desc));
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/media/media_cache.h"
 #include "engine/media/picture_cache.h"
+#include "engine/media/sound_fingerprint.h"
 
 namespace df {
 namespace {
@@ -174,6 +175,31 @@ TEST_F(MediaCacheTest, AFolderThatCannotBeWrittenOnlyCostsTheKeeping) {
     EXPECT_TRUE(std::equal(want.rgba.begin(), want.rgba.end(), got.rgba)) << dir;
   }
   EXPECT_TRUE(fs::is_empty(root_ / "elsewhere"));
+}
+
+TEST(SoundFingerprint, EveryFieldTellsTwoSoundsApart) {
+  SoundDesc base;
+  base.layers.resize(2);
+  base.layers[1].chord = {1.5};
+  const std::function<void(SoundDesc&)> changes[] = {
+      [](SoundDesc& d) { d.gain = 0.5; },
+      [](SoundDesc& d) { d.loop = 4; },
+      [](SoundDesc& d) { d.layers.pop_back(); },
+      [](SoundDesc& d) { d.layers[1].wave = Waveform::Noise; },
+      [](SoundDesc& d) { d.layers[1].freqEnd = 300; },
+      [](SoundDesc& d) { d.layers[1].chord[0] = 2; },
+      [](SoundDesc& d) { d.layers[1].env.release = 0.2; },
+      [](SoundDesc& d) { d.layers[1].vibrato = Modulation{}; },
+      [](SoundDesc& d) { d.layers[1].filter = Filter{}; },
+      [](SoundDesc& d) { d.layers[0].fm = FmSpec{}; },
+      [](SoundDesc& d) { d.layers[0].seed = 2; },
+  };
+  EXPECT_EQ(SoundFingerprint(base), SoundFingerprint(SoundDesc(base)));
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    SoundDesc d = base;
+    changes[i](d);
+    EXPECT_NE(SoundFingerprint(d), SoundFingerprint(base)) << "change " << i;
+  }
 }
 
 }  // namespace

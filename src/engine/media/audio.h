@@ -23,6 +23,14 @@ class AudioBackend {
   virtual void RegisterClipSource(const std::string& name, std::function<std::vector<float>()> make) {
     RegisterClip(name, make());
   }
+  // The same, for a clip that `fingerprint` tells apart from every other (the
+  // description it is made from): a backend may keep what make() gave it
+  // between runs and take it from there next time instead of calling make().
+  virtual void RegisterClipSource(const std::string& name, std::function<std::vector<float>()> make,
+                                  const std::string& fingerprint) {
+    (void)fingerprint;
+    RegisterClipSource(name, std::move(make));
+  }
   virtual void PlayMusic(const std::string& clip, bool loop) = 0;
   virtual void StopMusic() = 0;
   virtual void SetMusicVolume(float volume) = 0;                      // 0..1

@@ -33,7 +33,7 @@ struct Header {
 };
 static_assert(sizeof(Header) == 64);
 constexpr uint32_t kVersion = 1;
-constexpr size_t kHashChunk = size_t(1) << 20;  // bytes checked between giving pages back (a multiple of 32)
+constexpr size_t kHashChunk = size_t(1) << 18;  // bytes read at a time to check an entry (a multiple of 32)
 
 void InitSodium() {
   // Idempotent and thread-safe; it only picks the fastest implementations.
@@ -82,21 +82,21 @@ uint64_t ChecksumOf(const uint8_t* p, size_t n) {
   return c.Finish();
 }
 
-// Checks a mapped payload; with `giveBack` a chunk at a time, handing each
-// chunk's pages back once read, so that checking a long clip does not make it
-// all resident.
-uint64_t ChecksumMapped(const uint8_t* base, size_t offset, size_t size, bool giveBack) {
-  if (!giveBack) return ChecksumOf(base + offset, size);
+// Checks a payload by reading the file, not the mapping: a long clip's pages
+// then stay out of the process until it plays them.
+bool ChecksumRead(int fd, size_t offset, size_t size, uint64_t want) {
+  std::vector<uint8_t> buf(kHashChunk);
   Checksum c;
-  for (size_t at = 0; at < size; at += kHashChunk) {
-    const size_t n = std::min(kHashChunk, size - at);
-    c.Add(base + offset + at, n);
-    // Whole pages only: the first and the last may hold bytes of the neighbours.
-    const uintptr_t lo = (reinterpret_cast<uintptr_t>(base + offset + at) + 4095) & ~uintptr_t(4095);
-    const uintptr_t hi = reinterpret_cast<uintptr_t>(base + offset + at + n) & ~uintptr_t(4095);
-    if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
+  size_t done = 0;
+  while (done < size) {
+    const size_t n = std::min(buf.size(), size - done);
+    const ssize_t got = ::pread(fd, buf.data(), n, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got != static_cast<ssize_t>(n)) return false;
+    c.Add(buf.data(), n);
+    done += n;
   }
-  return c.Finish();
+  return c.Finish() == want;
 }
 
 std::string Hex(const uint8_t* b, size_t n) {
@@ -322,12 +322,15 @@ std::unique_ptr<MediaCache::Mapping> MediaCache::Map(std::string_view kind, cons
   const int fd = OpenEntry(PathOf(kind, key), key, h, fileSize);
   if (fd < 0) return nullptr;
   const bool now = residence == Residence::Now;
+  if (!now && !ChecksumRead(fd, sizeof h, static_cast<size_t>(h.size), h.checksum)) {
+    ::close(fd);
+    return nullptr;
+  }
   void* base = ::mmap(nullptr, fileSize, PROT_READ, MAP_PRIVATE | (now ? MAP_POPULATE : 0), fd, 0);
   ::close(fd);
   if (base == MAP_FAILED) return nullptr;
   auto m = std::make_unique<Mapping>(base, fileSize, sizeof h, static_cast<size_t>(h.size));
-  if (ChecksumMapped(static_cast<const uint8_t*>(base), sizeof h, static_cast<size_t>(h.size), !now) != h.checksum)
-    return nullptr;
+  if (now && ChecksumOf(m->data(), m->size()) != h.checksum) return nullptr;
   return m;
 }
 

@@ -9,7 +9,10 @@
 // renders every registered clip in turn (the music first once it is asked
 // for, and the music starts when it is ready); an effect asked for before the
 // worker reached it is rendered on the spot. The float samples are dropped as
-// soon as the device's copy exists.
+// soon as the device's copy exists. A clip with a fingerprint (its
+// description's) is kept in the media cache after it is rendered, and a later
+// run maps it from there instead: its pages are read in only as it plays, so
+// neither the rendering nor the memory of the whole music is paid at start.
 //
 // The device is opened with 32-bit samples and every clip is stored at
 // 1/kMixHeadroom of full scale, so overlapping effects add up without
@@ -36,6 +39,7 @@
 
 #include "engine/media/audio.h"
 #include "engine/media/limiter.h"
+#include "engine/media/media_cache.h"
 
 namespace df {
 namespace {
@@ -59,6 +63,7 @@ void LimitMix(void*, Uint8* stream, int len) {
 
 struct Clip {
   std::vector<Uint8> bytes;  // device format; SDL_mixer reads it in place
+  std::unique_ptr<MediaCache::Mapping> mapped;  // or these, kept from an earlier run
   Mix_Chunk* chunk = nullptr;
 };
 
@@ -69,6 +74,7 @@ struct ClipTable {
   std::condition_variable cv;
   struct Entry {
     std::function<std::vector<float>()> make;  // empty once taken
+    std::string fingerprint;                   // what the media cache knows it by; empty: not kept
     std::unique_ptr<Clip> clip;                // set when rendered (chunk may be null: silent)
   };
   std::map<std::string, Entry> entries;
@@ -80,6 +86,7 @@ struct ClipTable {
   int freq = 0;
   Uint16 format = 0;
   int channels = 0;
+  MediaCache cache;  // rendered clips kept between runs
 };
 
 std::unique_ptr<Clip> Convert(const std::vector<float>& samples, int freq, Uint16 format, int channels) {
@@ -113,6 +120,30 @@ std::vector<float> Render(const std::function<std::vector<float>()>& make) {
   }
 }
 
+// The clip in the device's format: mapped from the media cache when an
+// earlier run kept it, else rendered, converted and kept for the next run.
+std::unique_ptr<Clip> Make(const std::function<std::vector<float>()>& make, const std::string& fingerprint,
+                           const MediaCache& cache, int freq, Uint16 format, int channels) {
+  const bool keep = !fingerprint.empty() && cache.enabled();
+  MediaCache::Key key{};
+  if (keep) {
+    key = MediaCache::KeyMaker("clip").Text(fingerprint).Value(freq).Value(format).Value(channels)
+              .Value(kMixHeadroom).Finish();
+    const size_t frame = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    if (auto m = cache.Map("clip", key, MediaCache::Residence::AsTouched); m && frame && m->size() % frame == 0) {
+      auto clip = std::make_unique<Clip>();
+      if (m->size() > 0)
+        clip->chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(m->data()), static_cast<Uint32>(m->size()));
+      clip->mapped = std::move(m);
+      return clip;
+    }
+  }
+  std::unique_ptr<Clip> clip = Convert(Render(make), freq, format, channels);
+  // A clip that failed to render or convert is not kept: the next run tries again.
+  if (keep && clip->chunk) cache.Write("clip", key, clip->bytes.data(), clip->bytes.size());
+  return clip;
+}
+
 void Work(std::shared_ptr<ClipTable> t) {
   std::unique_lock lock(t->m);
   for (;;) {
@@ -128,10 +159,11 @@ void Work(std::shared_ptr<ClipTable> t) {
     if (it == t->entries.end() || !it->second.make) continue;
     auto make = std::move(it->second.make);
     it->second.make = nullptr;
+    const std::string fingerprint = it->second.fingerprint;
     const int freq = t->freq, channels = t->channels;
     const Uint16 format = t->format;
     lock.unlock();
-    std::unique_ptr<Clip> clip = Convert(Render(make), freq, format, channels);
+    std::unique_ptr<Clip> clip = Make(make, fingerprint, t->cache, freq, format, channels);
     lock.lock();
     if (t->stop) {
       if (clip->chunk) Mix_FreeChunk(clip->chunk);
@@ -185,10 +217,15 @@ class SdlAudio final : public AudioBackend {
     t_->entries[name].clip = std::move(clip);
   }
   void RegisterClipSource(const std::string& name, std::function<std::vector<float>()> make) override {
+    RegisterClipSource(name, std::move(make), std::string());
+  }
+  void RegisterClipSource(const std::string& name, std::function<std::vector<float>()> make,
+                          const std::string& fingerprint) override {
     {
       std::lock_guard lock(t_->m);
       Replace(name);
       t_->entries[name].make = std::move(make);
+      t_->entries[name].fingerprint = fingerprint;
       t_->order.push_back(name);
       if (!worker_.joinable()) worker_ = std::thread(Work, t_);
     }
@@ -231,8 +268,9 @@ class SdlAudio final : public AudioBackend {
     if (!it->second.clip && it->second.make) {
       auto make = std::move(it->second.make);
       it->second.make = nullptr;
+      const std::string fingerprint = it->second.fingerprint;
       lock.unlock();
-      std::unique_ptr<Clip> clip = Convert(Render(make), t_->freq, t_->format, t_->channels);
+      std::unique_ptr<Clip> clip = Make(make, fingerprint, t_->cache, t_->freq, t_->format, t_->channels);
       lock.lock();
       it = t_->entries.find(name);
       if (it == t_->entries.end()) {
