@@ -4,7 +4,6 @@
 // the manager's registration for the scene files and automation.
 #include <string>
 
-#include "automation/automation.h"
 #include "battle/enemy_spawner.h"
 #include "battle/game_manager.h"
 #include "core/data_manager.h"

@@ -7,7 +7,6 @@
 // runs on game time.
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "battle/enemy_spawner.h"
 #include "battle/game_manager.h"
