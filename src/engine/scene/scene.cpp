@@ -290,8 +290,18 @@ void Scene::RemoveComponent(Component* c) {
   routines_->StopAll(c);
   c->detached_ = true;
   SyncLive(c);
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) *it = nullptr;
+  // Teardowns remove components in about the order they were made: look on
+  // from where the last one was found first, which keeps the end of a scene linear.
+  const auto from = components_.begin() + static_cast<std::ptrdiff_t>(std::min(removeHint_, components_.size()));
+  auto it = std::find(from, components_.end(), c);
+  if (it == components_.end()) {
+    const auto head = std::find(components_.begin(), from, c);
+    if (head != from) it = head;
+  }
+  if (it != components_.end()) {
+    removeHint_ = static_cast<size_t>(it - components_.begin());
+    *it = nullptr;
+  }
   componentsDirty_ = true;
   pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
 }

@@ -309,6 +309,7 @@ class Scene {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<Component*> components_;
+  size_t removeHint_ = 0;  // where RemoveComponent last found one: where it looks first
   LiveComponents live_;  // the enabled components of active objects, in creation order
   std::vector<ObjectHandle> pendingDestroy_;  // handles: a doomed object may go with its parent first
   std::vector<Component*> pendingAwake_;
