@@ -46,3 +46,24 @@ void BM_RasteriseAll(benchmark::State& state) {
 BENCHMARK(BM_RasteriseAll)->Arg(100)->Arg(70)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The cost a tap on a story panel adds to the next frame: its new picture is
+// rasterised when first drawn. Arg: scale in percent (71: the 450x800 window,
+// 141: a 900x1600 one, after the renderer's rounding to steps of the square root of 2).
+void BM_RasteriseStoryPicture(benchmark::State& state) {
+  const float scale = static_cast<float>(state.range(0)) / 100.f;
+  std::vector<const df::Picture*> pics;
+  for (int n = 0; n < 9; ++n)
+    if (const df::Picture* p = Art().Find("story_" + std::to_string(n))) pics.push_back(p);
+  size_t i = 0;
+  for (auto _ : state) {
+    df::RasterImage img = df::Rasterise(*pics[i++ % pics.size()], scale);
+    benchmark::DoNotOptimize(img.rgba.data());
+  }
+  state.counters["pictures"] = static_cast<double>(pics.size());
+}
+BENCHMARK(BM_RasteriseStoryPicture)->Arg(71)->Arg(141)->Unit(benchmark::kMillisecond);
+
+}  // namespace

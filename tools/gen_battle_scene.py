@@ -22,7 +22,7 @@ World layout of the strip (camera: x -3.35..3.85, y 0.8..7.2 is the upper half):
 Physics layers: 8 enemy hit circles (not with each other), 9 landscape and Swiper,
 10 skill projectiles (not with each other).
 Drawing order: landscape -30/-20/-10, shadows -5, enemies 0..2 (their lane),
-final boss -1..0, demon 4..8, health bars 8..9, drops 9, effects 10.
+final boss -1..0, drops 3, demon 4..8, health bars 8..9, effects 10.
 Interface (BattleCanvas, 720 × 1280 reference px, origin bottom-left): counters
 along the top, wave bar and health bar under them; OverlayCanvas holds the
 black cover and the stage map above everything.
@@ -153,7 +153,9 @@ def player_shape():
 
 
 def drop(tag, picture, gem):
-    return {"name": tag, "components": [sr(picture, 9), {"type": "Rigidbody2D", "gravityScale": 1.0},
+    # Behind the demon (4..8) and in front of the enemies: tossed back over him, a
+    # shower of coins hid him for the second and a half before it flies off.
+    return {"name": tag, "components": [sr(picture, 3), {"type": "Rigidbody2D", "gravityScale": 1.0},
                                         {"type": "DropsController", "gem": gem}]}
 
 
@@ -165,7 +167,8 @@ def effect(tag, picture, burst):
 
 def floating_number():
     return {"name": "t0", "components": [rt((0, 0), (260, 64)), {"type": "FloatingNumber"}],
-            "children": [{"name": "text", "components": [full_rt(), text("", 36)]}]}
+            # A heavy outline: the numbers rise over enemies, coins and smoke.
+            "children": [{"name": "text", "components": [full_rt(), dict(text("", 38), outlineScale=2.6)]}]}
 
 
 def segment(t, layer, i, order):

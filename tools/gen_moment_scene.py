@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/scene/moments.json: the banners of the battle's key moments
 (MomentBanners): the stage-clear ribbon over the battle strip, and the caption
-over the restart's black cover after a death. The boss warning's words live on
+over the restart's black cover after a death; and HealthBarStacking, which
+draws only the front one of enemy health bars that overlap. The boss warning's words live on
 the warning sign itself (gen_battle_scene.py). Layout in canvas pixels
 (720x1280, origin bottom-left). Run again after changing it and commit the
 JSON it writes."""
@@ -18,6 +19,7 @@ objects = [
         "bossWarningText": "WarningText",
         "fallCaption": "FallCaption", "fallCaptionText": "FallCaptionText",
     }]),
+    node("HealthBarStacking", [{"type": "HealthBarStacking"}]),
     # Below every panel (the option panel at 15 covers it while the game is paused).
     node("MomentCanvas", [{"type": "Canvas", "sortingOrder": 8}, full_rt()], [
         node("StageClearBanner", [rt((360, BANNER_Y), (560, 140)), image(sprite="banner_ribbon", raycast=False)], [

@@ -146,6 +146,9 @@ void EnemyController::ShowFloatingNumber(const Money& damage, bool critical) {
   const Vec2 world = BodyCenter();
   GameObject* number = gm->particleObjectPooler->GetPooledObject("t0", world, 0.f);
   if (!number) return;
+  const std::string words = damage.ToString("0.##");
+  // A critical number is 1.4 times the size of a normal one.
+  const float scale = critical ? 1.4f : 1.f;
   if (gm->mainCanvas) {
     number->SetParent(gm->mainCanvas, false);
     number->SetAsFirstSibling();
@@ -153,18 +156,20 @@ void EnemyController::ShowFloatingNumber(const Money& damage, bool critical) {
     if (auto* rt = number->GetComponent<RectTransform>()) {
       EventSystem& ev = scene().events();
       rt->anchorMin = rt->anchorMax = {0.f, 0.f};
-      // A burst of hits fans out instead of piling into one column.
+      // A burst of hits fans out instead of piling into one column, and no
+      // number starts on top of one still rising from a neighbour.
       const int slot = NextFloatingNumberSlot(ctx());
-      rt->anchoredPosition = ev.ScreenToCanvas(ev.WorldToScreen(world)) + FloatingNumberSpread(slot);
+      rt->anchoredPosition = ClearOfOtherNumbers(*gm->particleObjectPooler, number,
+                                                 ev.ScreenToCanvas(ev.WorldToScreen(world)) + FloatingNumberSpread(slot),
+                                                 words, scale);
       if (auto* f = number->GetComponent<FloatingNumber>()) f->driftX = FloatingNumberDrift(slot);
     }
   }
   if (Text* t = number->GetComponentInChildren<Text>(true)) {
-    t->text = damage.ToString("0.##");
+    t->text = words;
     t->color = critical ? kRed : kWhiteColor;
   }
-  // A critical number is 1.4 times the size of a normal one.
-  number->transform.localScale = critical ? Vec2{1.4f, 1.4f} : Vec2{1.f, 1.f};
+  number->transform.localScale = {scale, scale};
   gm->particleObjectPooler->DisableParticleSystem(number, 1.f);
 }
 

@@ -3,7 +3,10 @@
 // start and which way they drift, so numbers of one burst never overlap.
 #include "battle/floating_numbers.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "battle/art_motion.h"
 #include "battle/game_manager.h"
@@ -26,6 +29,56 @@ struct FanState {
   int next = 0;
 };
 }  // namespace
+
+namespace {
+constexpr float kDigitWidth = 0.56f;  // of the font size, for the game's digits and unit letters
+constexpr float kLineHeight = 1.1f;   // of the font size
+constexpr int kMaxLift = 8;           // lines a number may be moved up
+
+size_t CodePoints(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+struct NumberBox {
+  Vec2 centre;
+  Vec2 half;
+};
+
+NumberBox BoxOf(Vec2 pos, std::string_view text, float fontSize, float scale) {
+  return {pos, {0.5f * kDigitWidth * fontSize * scale * static_cast<float>(CodePoints(text)),
+                0.5f * kLineHeight * fontSize * scale}};
+}
+
+bool Overlap(const NumberBox& a, const NumberBox& b) {
+  return std::fabs(a.centre.x - b.centre.x) < a.half.x + b.half.x &&
+         std::fabs(a.centre.y - b.centre.y) < a.half.y + b.half.y;
+}
+}  // namespace
+
+Vec2 ClearOfOtherNumbers(const ObjectPooler& pool, const GameObject* self, Vec2 pos, std::string_view text,
+                         float scale) {
+  std::vector<NumberBox> others;
+  float fontSize = 36.f;
+  for (const ObjectPooler::Pool& p : pool.pools) {
+    if (p.tag != "t0") continue;
+    for (const GameObject* o : p.PooledObjects) {
+      if (!o || o == self || !o->activeInHierarchy()) continue;
+      const auto* rt = o->GetComponent<RectTransform>();
+      const Text* t = o->GetComponentInChildren<Text>();
+      if (!rt || !t || t->text.empty()) continue;
+      fontSize = t->fontSize;
+      others.push_back(BoxOf(rt->anchoredPosition, t->text, t->fontSize, o->transform.localScale.x));
+    }
+  }
+  NumberBox mine = BoxOf(pos, text, fontSize, scale);
+  for (int lift = 0; lift < kMaxLift; ++lift) {
+    if (std::none_of(others.begin(), others.end(), [&](const NumberBox& b) { return Overlap(mine, b); })) break;
+    mine.centre.y += 2.f * mine.half.y;
+  }
+  return mine.centre;
+}
 
 Vec2 FloatingNumberSpread(int n) {
   const int k = n % static_cast<int>(kFanX.size());

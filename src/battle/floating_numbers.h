@@ -3,12 +3,16 @@
 // number of a heal over the demon.
 #pragma once
 
+#include <string_view>
+
 #include "engine/math.h"
 
 namespace df {
 
 class Context;
 class GameManager;
+class GameObject;
+class ObjectPooler;
 struct Money;
 
 // Numbers shown within this long of the one before continue its fan.
@@ -21,6 +25,13 @@ Vec2 FloatingNumberSpread(int n);
 int NextFloatingNumberSlot(Context& ctx);
 // Sideways drift of that slot's number while it rises, reference pixels per second.
 float FloatingNumberDrift(int n);
+
+// Where a number of `text` at `scale`, about to start at `pos` (reference
+// pixels), stands clear of every other number still rising: moved up a line
+// at a time while it would overlap one. Numbers of enemies side by side
+// otherwise ran into each other ("1616") even when each burst fanned out.
+Vec2 ClearOfOtherNumbers(const ObjectPooler& pool, const GameObject* self, Vec2 pos, std::string_view text,
+                         float scale);
 
 // "+amount" in green over the demon, when a potion or a skill healed him by amount > 0.
 void ShowHealNumber(GameManager& gm, const Money& amount);

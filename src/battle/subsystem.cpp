@@ -14,6 +14,7 @@
 #include "battle/game_manager.h"
 #include "battle/melee_enemy.h"
 #include "battle/missile_controller.h"
+#include "battle/health_bar_stacking.h"
 #include "battle/moment_banners.h"
 #include "battle/wave_counter.h"
 #include "core/data_manager.h"
@@ -46,6 +47,7 @@ void ExposeBattle(Registry& r) {
   EnemyMotion::Expose(r);
   MomentBanners::Expose(r);
   WaveCounter::Expose(r);
+  HealthBarStacking::Expose(r);
 }
 
 void LoadBattle(Context& ctx) { LoadBattleContent(ctx); }
@@ -110,12 +112,14 @@ void CommandsBattle(Automation& a) {
     x.Expect(0, 0, "battle");
     return BattleState(h);
   });
-  a.Add("kill-enemies", "kill-enemies", [](GameHost& h, const CommandArgs& x) -> Json {
-    x.Expect(0, 0, "kill-enemies");
+  a.Add("kill-enemies", "kill-enemies [critical]", [](GameHost& h, const CommandArgs& x) -> Json {
+    x.Expect(0, 1, "kill-enemies [critical]");
+    if (x.size() == 1 && x[0] != "critical") throw CommandError("usage: kill-enemies [critical]");
+    const bool critical = x.size() == 1;  // the hits carry the critical mark (red, larger numbers)
     int killed = 0;
     for (EnemyController* e : LiveEnemies(h.game().scene())) {
       if (e->die) continue;
-      e->TakeDamage(e->currentHp, false, false);
+      e->TakeDamage(e->currentHp, false, critical);
       ++killed;
     }
     RunFrames(h.game(), 1);

@@ -1,6 +1,7 @@
 // floating_numbers_test.cpp — a burst of hits fans out into separate numbers
 // (none on top of another, each higher, fanning sideways) and the fan starts
-// afresh after a pause; a potion shows the health it really gave, in green.
+// afresh after a pause; neighbours' numbers never start on top of each
+// other; a potion shows the health it really gave, in green.
 #include "battle/art_motion.h"
 #include "battle/floating_numbers.h"
 #include "battle_fixture.h"
@@ -52,6 +53,30 @@ TEST_F(BattleTest, ABurstOfHitsFansOutAndAPauseStartsAgain) {
   Seconds(1.5f);  // all gone, and the burst is over
   e->TakeDamage(Money(21), false, false);
   EXPECT_EQ(Numbers(scene())[0].drift, 0.f) << "the fan starts again in the middle";
+}
+
+TEST_F(BattleTest, NumbersOfNeighboursNeverStartOnTopOfEachOther) {
+  // The second enemy stands just where the first one's next fan slot points
+  // (70 reference px to its right is 0.7 world units): hit together, their
+  // numbers would share a spot ("1616") without the lift.
+  EnemyController* a = SpawnOne("b0_0");
+  EnemyController* b = SpawnOne("b0_0");
+  ASSERT_TRUE(a && b && a != b);
+  for (EnemyController* e : {a, b}) e->finalMaxHp = e->currentHp = Money(1e9);
+  b->gameObject().SetPosition(a->gameObject().position() - Vec2{0.7f, 0.f});
+  Frames(1);
+  for (int i = 0; i < 3; ++i) {
+    a->TakeDamage(Money(16), false, i == 2);
+    b->TakeDamage(Money(16), false, false);
+  }
+  const auto shown = Numbers(scene());
+  ASSERT_EQ(shown.size(), 6u);
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const Vec2 d = shown[i].at - shown[j].at;
+      // A "16" is about 40 px wide and 40 tall (56 for the critical one).
+      EXPECT_TRUE(std::abs(d.x) > 40.f || std::abs(d.y) >= 39.f) << i << " overlaps " << j << ": " << d.x << ", " << d.y;
+    }
 }
 
 TEST_F(BattleTest, APotionShowsTheHealthItGaveInGreen) {

@@ -3,6 +3,7 @@
 // that hands the board over to the tutorial.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/headless_host.h"
@@ -61,6 +62,39 @@ TEST_F(OpeningStory, TapsThroughTheNinePicturesWhileTheGameWaitsThenEmptiesTheSt
   EXPECT_LT(Ok("get ShopManager.currentMakingTimeAmount")["value"].get<float>(), 0.5f) << "started again from 0";
   EXPECT_EQ(Ok("get ShopManager.currentMakableItemNumberText")["value"]["text"].get<std::string>().substr(0, 2), "0/");
   EXPECT_EQ(Json::parse(automation_.Execute(*host_, "tap"))["ok"], false) << "no story is left to tap";
+}
+
+TEST_F(OpeningStory, TheLastTapHandsOverToTheProduceStepFiveSecondsOfGameTimeLater) {
+  // A new player's first run, started as the program starts, whatever step the content begins at.
+  host_.reset();
+  std::filesystem::remove_all(dir_);
+  GameOptions o;
+  o.dataDir = dir_;
+  o.seed = 1;
+  o.language = "ko";
+  host_ = std::make_unique<GameHost>(o);
+  Ok("set DataManager.tutorialOrder 0");
+  Ok("save");
+  Ok("relaunch");
+  Ok("frames 2");
+  ASSERT_EQ(Ok("story")["story"], "opening") << "a new game opens on its story";
+  EXPECT_EQ(PauseSteps(), 1);
+  for (int i = 0; i < 9; ++i) Ok("tap");
+  ASSERT_EQ(Ok("story")["story"], "none");
+  EXPECT_EQ(PauseSteps(), 0);
+
+  // Game time, not real time: while something else stops the game the step waits.
+  Ok("call SaveAndLoad.TimeScaleStopController");
+  Ok("wait 8");
+  EXPECT_FALSE(Ok("tutorial")["finger"]["shown"]);
+  Ok("call SaveAndLoad.TimeScaleRestoreController");
+  Ok("wait 4.8");
+  EXPECT_FALSE(Ok("tutorial")["finger"]["shown"]) << "not before 5 s";
+  Ok("wait 0.3");
+  const Json t = Ok("tutorial");
+  EXPECT_TRUE(t["finger"]["shown"]);
+  EXPECT_EQ(t["order"], 0);
+  EXPECT_EQ(t["finger"]["target"], "MakingButton");
 }
 
 TEST_F(OpeningStory, TellsTheOtherTextSetToo) {

@@ -153,7 +153,8 @@ void ExposeEngine(Registry& r) {
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("richText", &Text::richText)
-      .Field("outline", &Text::outline);
+      .Field("outline", &Text::outline)
+      .Field("outlineScale", &Text::outlineScale);
   r.Component<Button>("Button").Field("interactable", &Button::interactable).Op("Click", &Button::Click);
   r.Component<Slider>("Slider")
       .Field("minValue", &Slider::minValue)

@@ -80,6 +80,7 @@ class Text : public Graphic {
   Align alignment = Align::Center;
   bool richText = true;
   bool outline = true;    // dark outline for contrast over art
+  float outlineScale = 1.f;  // its width against the usual (a twentieth of the size); numbers over busy art want more
   Text() { raycastTarget = false; }
   std::string_view TypeName() const override { return "Text"; }
 };

@@ -232,7 +232,7 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
         } else if (auto* t = dynamic_cast<Text*>(w.c)) {
           const float em = t->fontSize * std::fabs(o.lossyScale().y);
           if (em * ppu >= 1.5f)
-            text_.Draw(t->text, r, em, {t->alignment, t->richText, t->outline, t->color}, m, view);
+            text_.Draw(t->text, r, em, {t->alignment, t->richText, t->outline, t->color, t->outlineScale}, m, view);
         }
       }
     }
@@ -247,7 +247,7 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
     if (auto* img = dynamic_cast<Image*>(s.g)) {
       DrawImage(*img, r, rt->pivot, m);
     } else if (auto* t = dynamic_cast<Text*>(s.g)) {
-      text_.Draw(t->text, r, t->fontSize, {t->alignment, t->richText, t->outline, t->color}, m, view);
+      text_.Draw(t->text, r, t->fontSize, {t->alignment, t->richText, t->outline, t->color, t->outlineScale}, m, view);
     }
   }
   text_.EndFrame();

@@ -187,7 +187,10 @@ void TextPainter::Draw(std::string_view text, const Rect& rect, float em, const 
                   : (al == A::BottomLeft || al == A::Bottom || al == A::BottomRight) ? 2 : 1;
   const float oy = row == 0 ? 0.f : row == 1 ? (boxH - blockH) * 0.5f : boxH - blockH;
 
-  const int outline = style.outline ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) / 20.f))) : 0;
+  const int outline =
+      style.outline
+          ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) / 20.f * std::max(style.outlineScale, 0.f))))
+          : 0;
   for (const LaidPiece& p : layout.pieces) {
     const RunEntry& r = Run(p.text, px, outline, font);
     if (!r.tex) continue;

@@ -31,6 +31,7 @@ struct TextStyle {
   bool rich = true;
   bool outline = false;
   Color color;
+  float outlineScale = 1.f;  // outline width against the usual (a twentieth of the size)
 };
 
 class TextPainter {
