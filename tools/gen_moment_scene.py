@@ -2,7 +2,9 @@
 """Writes assets/scene/moments.json: the banners of the battle's key moments
 (MomentBanners): the stage-clear ribbon over the battle strip, and the caption
 over the restart's black cover after a death; and HealthBarStacking, which
-draws only the front one of enemy health bars that overlap. The boss warning's words live on
+draws only the front one of enemy health bars that overlap; and
+MakingButtonFeel, the making button's hammer strike and the gain a speed-up tap
+shows. The boss warning's words live on
 the warning sign itself (gen_battle_scene.py). Layout in canvas pixels
 (720x1280, origin bottom-left). Run again after changing it and commit the
 JSON it writes."""
@@ -25,6 +27,14 @@ objects = [
         node("StageClearBanner", [rt((360, BANNER_Y), (560, 140)), image(sprite="banner_ribbon", raycast=False)], [
             node("StageClearText", [rt((280, 70), (440, 90)), text("", 52, "#ffe488")]),
         ], active=False),
+    ]),
+    # The making button's answers: its hammer strikes (the button is in scene/shop.json),
+    # and what a speed-up tap gained rises from it, over the shop (ShopCanvas, 10).
+    node("MakingButtonFeel", [{"type": "MakingButtonFeel", "hammer": "Hammer", "makingButton": "MakingButton",
+                               "gainText": "SpeedUpGainText"}]),
+    node("ButtonFeelCanvas", [{"type": "Canvas", "sortingOrder": 11}, full_rt()], [
+        node("SpeedUpGainText", [rt((360, 150), (220, 60)), dict(text("", 44, "#9cf0ff"), outlineScale=2.0)],
+             active=False),
     ]),
     # Above the black cover and the stage map (OverlayCanvas, 100).
     node("FallCaptionCanvas", [{"type": "Canvas", "sortingOrder": 101}, full_rt()], [

@@ -62,8 +62,8 @@ void SkillListView::Expose(Registry& r) {
 }
 
 void SkillSlotShake::Update() {
-  auto* anim = gameObject().GetComponent<Animator>();
-  const bool on = anim && anim->GetBool("Shake");
+  if (!animator_) animator_ = gameObject().GetComponent<Animator>();
+  const bool on = animator_ && animator_->GetBool("Shake");
   const double t = ctx().time.realtimeSinceStartup;
   gameObject().transform.localRotation =
       on ? amplitude * static_cast<float>(std::sin(t * frequency * 2.0 * 3.14159265358979)) : 0.f;

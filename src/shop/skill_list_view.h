@@ -49,6 +49,10 @@ class SkillSlotShake : public NamedComponent<SkillSlotShake> {
   float frequency = 3.f;   // wobbles per second of real time
   void Update() override;
   static void Expose(Registry& r);
+
+ private:
+  // Found once: a component lives as long as its object, and this runs every frame.
+  class Animator* animator_ = nullptr;
 };
 
 }  // namespace df

@@ -15,6 +15,7 @@
 #include "game/subsystems.h"
 #include "shop/inapp.h"
 #include "shop/inhouse_manager.h"
+#include "shop/making_button_feel.h"
 #include "shop/shop_content.h"
 #include "shop/shop_manager.h"
 #include "shop/skill_list_view.h"
@@ -35,6 +36,7 @@ void ExposeShop(Registry& r) {
   EffectFlicker::Expose(r);
   CoinSpring::Expose(r);
   InhouseManager::Expose(r);
+  MakingButtonFeel::Expose(r);
 }
 void LoadShop(Context& ctx) {
   LoadShopContent(ctx.Get<ShopContent>(), ctx.assetsDir);

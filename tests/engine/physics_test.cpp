@@ -92,6 +92,54 @@ TEST_F(PhysicsTest, EnterCallbackThatSwitchesTheOtherOffStopsItsLaterEvents) {
   EXPECT_TRUE(Seen(e1).empty());  // switched off before its own turn
 }
 
+// The step looks only at colliders and bodies that are switched on; every way
+// of switching (own flag, own object, a parent, a late wake) must reach it.
+TEST_F(PhysicsTest, CollidersAndBodiesCountOnlyWhileSwitchedOnHoweverTheSwitchComes) {
+  GameObject* player = Ball("Player", {0, 0});
+  GameObject* holder = scene.CreateObject("Holder");
+  GameObject* enemy = Ball("Enemy", {0.3f, 0});
+  enemy->SetParent(holder);
+  auto* body = enemy->AddComponent<Rigidbody2D>();
+  body->gravityScale = 0.f;
+  body->velocity = {0.f, -60.f};  // one world unit a frame
+  holder->SetActive(false);
+  Frames(2);
+  EXPECT_TRUE(Seen(player).empty());
+  EXPECT_EQ(enemy->position(), (Vec2{0.3f, 0}));  // a body below an inactive parent stays put
+
+  body->velocity = {};
+  holder->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Seen(player), Names{"Enemy"});
+
+  enemy->GetComponent<Collider2D>()->SetEnabled(false);  // the contact ends...
+  Frames(1);
+  enemy->GetComponent<Collider2D>()->SetEnabled(true);   // ...and a new one begins
+  Frames(1);
+  EXPECT_EQ(Seen(player), (Names{"Enemy", "Enemy"}));
+
+  // Made under an inactive parent and switched off: it wakes with the parent
+  // but counts only from when it is switched on.
+  GameObject* box = scene.CreateObject("Late");
+  box->SetActive(false);
+  GameObject* late = scene.CreateObject("LateBall", box);
+  late->SetPosition({-0.3f, 0});
+  late->AddComponent<Collider2D>()->SetEnabled(false);
+  late->AddComponent<Touches>();
+  Frames(1);
+  box->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Seen(player).size(), 2u);
+  late->GetComponent<Collider2D>()->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Seen(player), (Names{"Enemy", "Enemy", "LateBall"}));
+  EXPECT_EQ(scene.physics().OverlapCircleAll({0, 0}, 1.f).size(), 3u);
+
+  scene.Destroy(enemy);
+  Frames(1);
+  EXPECT_EQ(scene.physics().OverlapCircleAll({0, 0}, 1.f).size(), 2u);
+}
+
 TEST_F(PhysicsTest, OverlapCircleListsCollidersInCreationOrder) {
   GameObject* a = Ball("A", {2, 0});
   GameObject* b = Ball("B", {0, 0});

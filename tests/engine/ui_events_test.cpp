@@ -223,3 +223,41 @@ TEST_F(UiTest, AnimatorRecordsTriggersAndBoolsAndRunsHooks) {
 
 }  // namespace
 }  // namespace df::testing
+
+namespace df::testing {
+namespace {
+
+// The pressed look lasts from the press to the release; a drag, a button made
+// not interactable or switched off ends it, and only a release on it clicks.
+TEST_F(UiTest, AButtonIsPressedOnlyWhileHeld) {
+  GameObject* o = Element("B", {100, 100, 200, 100});
+  auto* b = o->AddComponent<Button>();
+  int clicks = 0;
+  b->onClick.push_back([&] { ++clicks; });
+  EventSystem& ev = scene.events();
+  const Vec2 at = Screen({200, 150});
+
+  ev.PointerDown(at);
+  EXPECT_TRUE(b->pressed());
+  b->interactable = false;
+  EXPECT_FALSE(b->pressed()) << "a refused button never looks pressed";
+  b->interactable = true;
+  ev.PointerUp(at);
+  EXPECT_FALSE(b->pressed());
+  EXPECT_EQ(clicks, 1);
+
+  ev.PointerDown(at);
+  ev.PointerMove(at + Vec2{60, 0});  // past the drag threshold: a drag, not a press
+  EXPECT_FALSE(b->pressed());
+  ev.PointerUp(at + Vec2{60, 0});
+  EXPECT_EQ(clicks, 1);
+
+  ev.PointerDown(at);
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_FALSE(b->pressed()) << "hidden while held, it comes back unpressed";
+  ev.PointerUp(at);
+}
+
+}  // namespace
+}  // namespace df::testing

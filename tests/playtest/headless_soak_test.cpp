@@ -204,7 +204,9 @@ TEST_F(HeadlessSoak, TwoHourBattleNeitherStallsNorGrows) {
     EXPECT_LE(scene.tweens().activeCount(), 40u) << "block " << block;
     EXPECT_EQ(Value("Time.timeScale"), 1.0);
   }
-  EXPECT_GE(Ok("battle")["farthestStage"].get<int>(), 2);
+  // A demon that never merges clears the first stage, then falls on the second
+  // and starts over for as long as it runs: at least one stage change came round.
+  EXPECT_GE(Ok("battle")["farthestStage"].get<int>(), 1);
 }
 
 }  // namespace

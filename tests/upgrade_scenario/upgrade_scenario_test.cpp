@@ -50,9 +50,12 @@ TEST_F(UpgradeScenario, BoughtLevelsActWhereTheyBelong) {
   EXPECT_NE(explanation.find("\n12초 ▶ 11초"), std::string::npos) << explanation;
   EXPECT_EQ(StockAfter(12.5), 1);  // now 12 s
 
+  // One level of the stock line: 3 plus the line's step, shown at once.
   EXPECT_EQ(Ok("buy making 1")["level"], 1);
-  EXPECT_EQ(Ok("side making")["stockMax"], 4);
-  EXPECT_EQ(TextOf("MakableNumberText").first.substr(1), "/4");
+  const int stockMax = 3 + static_cast<int>(Ok("get ShopManager.makingUpgradePro[1].increaseAmount")["value"].get<double>());
+  EXPECT_GT(stockMax, 3);
+  EXPECT_EQ(Ok("side making")["stockMax"], stockMax);
+  EXPECT_EQ(TextOf("MakableNumberText").first.substr(1), "/" + std::to_string(stockMax));
 
   // More damage: the demon's hit grows with the damage line at once.
   Ok("side upgrade");

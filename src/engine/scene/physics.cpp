@@ -17,19 +17,57 @@ void Collider2D::Awake() {
   auto& ph = scene().physics();
   order_ = ph.nextOrder_++;
   ph.colliders_.push_back(this);
+  ph.Register(*this, Physics2D::kCollider);
 }
 
 void Collider2D::OnDestroy() {
-  auto& v = scene().physics().colliders_;
+  auto& ph = scene().physics();
+  ph.Unregister(*this);
+  auto& v = ph.colliders_;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
-  auto& t = scene().physics().touching_;
+  auto& t = ph.touching_;
   t.erase(std::remove_if(t.begin(), t.end(), [&](auto& p) { return p.first == this || p.second == this; }), t.end());
 }
 
-void Rigidbody2D::Awake() { scene().physics().bodies_.push_back(this); }
+void Rigidbody2D::Awake() {
+  auto& ph = scene().physics();
+  order_ = ph.nextBodyOrder_++;
+  ph.bodies_.push_back(this);
+  ph.Register(*this, Physics2D::kBody);
+}
 void Rigidbody2D::OnDestroy() {
-  auto& v = scene().physics().bodies_;
+  auto& ph = scene().physics();
+  ph.Unregister(*this);
+  auto& v = ph.bodies_;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Physics2D::Register(Component& c, Role role) {
+  c.physicsRole_ = role;
+  c.physicsOn_ = false;
+  if (c.isActiveAndEnabled()) Switched(c, true);
+}
+
+void Physics2D::Unregister(Component& c) {
+  if (c.physicsOn_) Switched(c, false);
+  c.physicsRole_ = kUnlisted;
+}
+
+namespace {
+// Keeps `list` sorted by order() while c goes in or out.
+template <class T>
+void SwitchIn(std::vector<T*>& list, T* c, bool on) {
+  auto at = std::lower_bound(list.begin(), list.end(), c, [](const T* a, const T* b) { return a->order() < b->order(); });
+  const bool there = at != list.end() && *at == c;
+  if (on && !there) list.insert(at, c);
+  else if (!on && there) list.erase(at);
+}
+}  // namespace
+
+void Physics2D::Switched(Component& c, bool on) {
+  c.physicsOn_ = on;
+  if (c.physicsRole_ == kCollider) SwitchIn(onColliders_, static_cast<Collider2D*>(&c), on);
+  else if (c.physicsRole_ == kBody) SwitchIn(onBodies_, static_cast<Rigidbody2D*>(&c), on);
 }
 
 Vec2 Collider2D::center() const {
@@ -43,12 +81,13 @@ float Collider2D::worldRadius() const {
 }
 
 Rect Collider2D::worldBox() const {
-  const Vec2 c = center();
+  // center() and worldRadius() in one walk up the parents.
+  const Vec2 s = gameObject().lossyScale();
+  const Vec2 c = gameObject().position() + Vec2{offset.x * s.x, offset.y * s.y};
   if (shape == Shape::Circle) {
-    const float r = worldRadius();
+    const float r = radius * std::max(std::fabs(s.x), std::fabs(s.y));
     return {c.x - r, c.y - r, 2 * r, 2 * r};
   }
-  const Vec2 s = gameObject().lossyScale();
   const float w = std::fabs(size.x * s.x), h = std::fabs(size.y * s.y);
   return {c.x - w / 2, c.y - h / 2, w, h};
 }
@@ -104,7 +143,7 @@ bool Physics2D::LayersInteract(int a, int b) const {
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 c, float r, uint32_t mask) const {
   std::vector<Collider2D*> out;
-  for (Collider2D* col : colliders_) {
+  for (Collider2D* col : onColliders_) {
     if (!col->isActiveAndEnabled()) continue;
     const int layer = col->gameObject().layer;
     if (layer >= 0 && layer < 32 && !(mask & (1u << layer))) continue;
@@ -116,7 +155,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 c, float r, uint32_t m
 
 Collider2D* Physics2D::OverlapPoint(Vec2 p, uint32_t mask) const {
   Collider2D* best = nullptr;
-  for (Collider2D* col : colliders_) {
+  for (Collider2D* col : onColliders_) {
     if (!col->isActiveAndEnabled()) continue;
     const int layer = col->gameObject().layer;
     if (layer >= 0 && layer < 32 && !(mask & (1u << layer))) continue;
@@ -126,9 +165,12 @@ Collider2D* Physics2D::OverlapPoint(Vec2 p, uint32_t mask) const {
 }
 
 Physics2D::Group& Physics2D::GroupFor(int layer, bool deaf) {
+  const bool indexed = layer >= 0 && layer < 32;
+  if (indexed && groupOf_[layer][deaf] != 0) return groups_[groupOf_[layer][deaf] - 1];
   for (Group& g : groups_)
     if (g.layer == layer && g.deaf == deaf) return g;
   groups_.push_back({layer, deaf, {}});
+  if (indexed) groupOf_[layer][deaf] = static_cast<uint8_t>(groups_.size());
   return groups_.back();
 }
 
@@ -163,7 +205,7 @@ void Physics2D::SweepBetween(const std::vector<Box>& a, const std::vector<Box>& 
 
 void Physics2D::Step(float dt) {
   if (dt > 0.f) {
-    for (Rigidbody2D* b : bodies_) {
+    for (Rigidbody2D* b : onBodies_) {
       if (b->kinematic || !b->isActiveAndEnabled()) continue;
       b->velocity += gravity * (b->gravityScale * dt);
       GameObject& o = b->gameObject();
@@ -171,7 +213,7 @@ void Physics2D::Step(float dt) {
     }
   }
   for (Group& g : groups_) g.boxes.clear();
-  for (Collider2D* c : colliders_) {
+  for (Collider2D* c : onColliders_) {
     if (!c->isActiveAndEnabled()) continue;
     GameObject& o = c->gameObject();
     bool deaf = true;

@@ -61,6 +61,11 @@ class Rigidbody2D : public Component {
   void Awake() override;
   void OnDestroy() override;
   std::string_view TypeName() const override { return "Rigidbody2D"; }
+  uint32_t order() const { return order_; }  // registration order: parents and children move in a fixed order
+
+ private:
+  friend class Physics2D;
+  uint32_t order_ = 0;
 };
 
 class Physics2D {
@@ -80,12 +85,23 @@ class Physics2D {
 
   void Step(float dt);
 
+  // What the scene tells of a registered collider or body (Component::physicsRole_).
+  enum Role : uint8_t { kUnlisted = 0, kCollider = 1, kBody = 2 };
+  // The scene calls this when a registered collider or body is switched on or
+  // off (its flag, its object's or a parent's): a frame then looks only at the
+  // ones switched on, not at every pooled enemy's collider.
+  void Switched(Component& c, bool on);
+
  private:
   friend class Collider2D;
   friend class Rigidbody2D;
+  void Register(Component& c, Role role);
+  void Unregister(Component& c);
   Scene& scene_;
-  std::vector<Collider2D*> colliders_;
-  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;   // every registered collider
+  std::vector<Rigidbody2D*> bodies_;     // every registered body
+  std::vector<Collider2D*> onColliders_;  // the switched-on ones, by creation order
+  std::vector<Rigidbody2D*> onBodies_;    // the switched-on ones, by registration order
   std::vector<std::pair<Collider2D*, Collider2D*>> touching_;  // sorted pairs from the last step
   std::vector<std::pair<Collider2D*, Collider2D*>> scratch_;
   std::vector<std::pair<Collider2D*, Collider2D*>> fresh_;   // contacts that began this step
@@ -105,7 +121,9 @@ class Physics2D {
   void SweepWithin(const std::vector<Box>& g);
   void SweepBetween(const std::vector<Box>& a, const std::vector<Box>& b);
   std::vector<Group> groups_;
+  uint8_t groupOf_[32][2] = {};  // 1 + index in groups_ of (layer, deaf), 0 for none yet
   uint32_t nextOrder_ = 1;
+  uint32_t nextBodyOrder_ = 1;
   uint32_t noInteract_[32] = {};  // bit b of entry a: layers a and b do not meet
 };
 

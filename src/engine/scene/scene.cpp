@@ -37,8 +37,6 @@ void Component::SetEnabled(bool on) {
   else object_->scene().Deactivate(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
-
 uint32_t Component::StartCoroutine(Routine routine) {
   // Deactivation is what stops routines, so one started on an inactive object
   // would run unseen and never be stopped; refuse it, as the game expects.
@@ -270,9 +268,14 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::AddComponent(Component* c) {
   c->stamp_ = live_.NextStamp();
   components_.push_back(c);
+  componentStamps_.push_back(c->stamp_);
 }
 
 void Scene::SyncLive(Component* c) {
+  if (c->physicsRole_ != 0) {
+    const bool on = !c->detached_ && c->enabled_ && c->object_ && c->object_->activeInHierarchy_;
+    if (on != c->physicsOn_) physics_->Switched(*c, on);
+  }
   const bool want = !c->detached_ && c->enabled_ && c->object_ && c->object_->activeInHierarchy_ &&
                     (c->updates_ || !c->started_);
   if (want == c->live_) return;
@@ -290,17 +293,12 @@ void Scene::RemoveComponent(Component* c) {
   routines_->StopAll(c);
   c->detached_ = true;
   SyncLive(c);
-  // Teardowns remove components in about the order they were made: look on
-  // from where the last one was found first, which keeps the end of a scene linear.
-  const auto from = components_.begin() + static_cast<std::ptrdiff_t>(std::min(removeHint_, components_.size()));
-  auto it = std::find(from, components_.end(), c);
-  if (it == components_.end()) {
-    const auto head = std::find(components_.begin(), from, c);
-    if (head != from) it = head;
-  }
-  if (it != components_.end()) {
-    removeHint_ = static_cast<size_t>(it - components_.begin());
-    *it = nullptr;
+  // Stamps grow with creation, so the slot is found by halving, not by a walk
+  // (a scene going away removes thousands).
+  auto at = std::lower_bound(componentStamps_.begin(), componentStamps_.end(), c->stamp_);
+  if (at != componentStamps_.end() && *at == c->stamp_) {
+    Component*& slot = components_[static_cast<size_t>(at - componentStamps_.begin())];
+    if (slot == c) slot = nullptr;
   }
   componentsDirty_ = true;
   pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
@@ -386,7 +384,15 @@ void Scene::FlushDestroyed() {
     if (GameObject* o = pendingDestroy_[i].Get()) DestroyNow(o);
   pendingDestroy_.clear();
   if (componentsDirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (components_[i]) {
+        components_[kept] = components_[i];
+        componentStamps_[kept] = componentStamps_[i];
+        ++kept;
+      }
+    components_.resize(kept);
+    componentStamps_.resize(kept);
     componentsDirty_ = false;
   }
 }

@@ -127,6 +127,7 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class Physics2D;
   GameObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -136,6 +137,8 @@ class Component {
   bool detached_ = false;      // its object let it go; never live again
   bool updates_ = true;        // false once the base Update ran: nothing to do each frame
   bool hearsTriggers_ = true;  // false once the base OnTriggerEnter2D ran
+  uint8_t physicsRole_ = 0;    // a collider or a body the physics keeps lists of (Physics2D::Role)
+  bool physicsOn_ = false;     // in the physics' list of switched-on ones
   uint64_t stamp_ = 0;         // creation order, the order of updates
 };
 
@@ -309,7 +312,7 @@ class Scene {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<Component*> components_;
-  size_t removeHint_ = 0;  // where RemoveComponent last found one: where it looks first
+  std::vector<uint64_t> componentStamps_;  // the stamp of each entry of components_, kept when it is nulled
   LiveComponents live_;  // the enabled components of active objects, in creation order
   std::vector<ObjectHandle> pendingDestroy_;  // handles: a doomed object may go with its parent first
   std::vector<Component*> pendingAwake_;
@@ -320,6 +323,10 @@ class Scene {
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<EventSystem> events_;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 inline GameObject* ObjectHandle::Get() const {
   if (!scene_ || index_ >= scene_->slots_.size()) return nullptr;

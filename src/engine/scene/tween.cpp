@@ -6,6 +6,7 @@
 #include "engine/scene/tween.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -125,6 +126,7 @@ Tween Tweens::Make(GameObject* target, float duration, std::function<void(bool)>
   it = Item{};
   it.generation = gen;
   it.live = true;
+  MarkLive(idx, true);
   it.duration = duration > 0.f ? duration : 0.f;
   it.born = stepping_ ? stepSerial_ : 0;
   it.target = target ? target->handle() : ObjectHandle{};
@@ -149,12 +151,15 @@ void Tweens::Step() {
   ++stepSerial_;
   stepping_ = true;
   const size_t n = items_.size();
-  for (size_t idx = 0; idx < n; ++idx) {
+  // Slot by slot as they are live when the walk reaches them: callbacks free
+  // and reuse slots on both sides of the cursor.
+  for (size_t idx = NextLive(0); idx < n; idx = NextLive(idx + 1)) {
     Item* it = &items_[idx];
     if (!it->live) continue;
     if (!it->killed && !it->target.Get() && it->target != ObjectHandle{}) it->killed = true;
     if (it->killed) {
       it->live = false;
+      MarkLive(static_cast<uint32_t>(idx), false);
       it->begin = nullptr;
       it->apply = nullptr;
       it->onComplete = nullptr;
@@ -221,6 +226,24 @@ void Tweens::Step() {
     }
   }
   stepping_ = false;
+}
+
+size_t Tweens::NextLive(size_t from) const {
+  size_t w = from / 64;
+  if (w >= liveBits_.size()) return items_.size();
+  uint64_t bits = liveBits_[w] & (~uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++w >= liveBits_.size()) return items_.size();
+    bits = liveBits_[w];
+  }
+  return w * 64 + static_cast<size_t>(std::countr_zero(bits));
+}
+
+void Tweens::MarkLive(uint32_t idx, bool on) {
+  if (idx / 64 >= liveBits_.size()) liveBits_.resize(idx / 64 + 1, 0);
+  const uint64_t bit = uint64_t{1} << (idx % 64);
+  if (on) liveBits_[idx / 64] |= bit;
+  else liveBits_[idx / 64] &= ~bit;
 }
 
 void Tweens::Unindex(uint32_t idx) {

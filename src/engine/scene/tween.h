@@ -124,10 +124,16 @@ class Tweens {
              std::function<void(float)> apply);
 
   void Unindex(uint32_t idx);
+  // The first live slot at or after `from`, or items_.size().
+  size_t NextLive(size_t from) const;
+  void MarkLive(uint32_t idx, bool on);
 
   Scene& scene_;
   std::vector<Item> items_;
   std::vector<uint32_t> free_;
+  // One bit a slot, set while it is live: a frame visits the few running
+  // tweens, not every slot a busy moment once needed.
+  std::vector<uint64_t> liveBits_;
   // Slots of the tweens made on each object, so that a hit's KillAll looks at
   // its own few instead of every running tween. An entry may outlive its
   // object (the handle check settles it) until Step frees its tweens.

@@ -111,6 +111,10 @@ void Image::SetNativeSize() {
 
 // ---- Button / Slider ---------------------------------------------------------
 
+void Button::OnPointerDown(const PointerEvent&) { held_ = true; }
+void Button::OnPointerUp(const PointerEvent&) { held_ = false; }
+void Button::OnBeginDrag(const PointerEvent&) { held_ = false; }  // a drag is not a press
+void Button::OnDisable() { held_ = false; }
 void Button::OnPointerClick(const PointerEvent&) { Click(); }
 
 bool Button::Click() {

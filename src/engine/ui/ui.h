@@ -87,13 +87,26 @@ class Text : public Graphic {
 
 class Button : public Component {
  public:
+  // While held, a button and all it holds draw at this colour factor and scale.
+  static constexpr float kPressedShade = 0.78f;
+  static constexpr float kPressedScale = 0.94f;
+
   bool interactable = true;
   std::vector<std::function<void()>> onClick;
   std::string_view TypeName() const override { return "Button"; }
   bool wantsPointer() const override { return true; }
+  // Held under the pointer (since its press, until the release or a drag), and interactable.
+  bool pressed() const { return held_ && interactable && isActiveAndEnabled(); }
+  void OnPointerDown(const PointerEvent&) override;
+  void OnPointerUp(const PointerEvent&) override;
+  void OnBeginDrag(const PointerEvent&) override;
+  void OnDisable() override;
   void OnPointerClick(const PointerEvent&) override;
   // Runs the click handlers as a pointer release would (used by automation too).
   bool Click();
+
+ private:
+  bool held_ = false;
 };
 
 class Slider : public Component {

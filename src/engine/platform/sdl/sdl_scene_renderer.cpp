@@ -27,6 +27,8 @@ Affine CanvasMap(Vec2 reference, Vec2 view) {
   return {view.x / reference.x, 0, 0, -view.y / reference.y, 0, view.y};
 }
 
+Color Shaded(Color c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
+
 Affine ObjectMap(const GameObject& o) {
   return Affine::Translate(o.position()) * Affine::Rotate(o.rotation()) * Affine::Scale(o.lossyScale());
 }
@@ -81,10 +83,15 @@ const SceneRenderer::PictureTexture* SceneRenderer::PictureFor(const Picture& pi
   return &e;
 }
 
-void SceneRenderer::Collect(GameObject* o, Canvas* canvas, const Affine& ui, float depth) {
+void SceneRenderer::Collect(GameObject* o, Canvas* canvas, const Affine& ui, float depth, float shade) {
   if (!o->activeInHierarchy()) return;
   depth += o->transform.z;
   Affine m = ui;
+  // A held button is drawn darker and a little smaller, all it holds with it;
+  // only the drawing changes, so its hit area and its own scale stay put.
+  const Button* held = canvas ? o->GetComponent<Button>() : nullptr;
+  if (held && !held->pressed()) held = nullptr;
+  if (held) shade *= Button::kPressedShade;
   if (Canvas* own = o->GetComponent<Canvas>(); own && !canvas) {
     if (!own->enabled()) return;
     canvas = own;  // the root of a canvas: its own transform does not move a screen canvas
@@ -92,22 +99,24 @@ void SceneRenderer::Collect(GameObject* o, Canvas* canvas, const Affine& ui, flo
     if (const RectTransform* rt = o->GetComponent<RectTransform>()) {
       const Rect r = rt->CanvasRect();
       const Vec2 pivot{r.x + r.w * rt->pivot.x, r.y + r.h * rt->pivot.y};
-      m = m * Affine::About(pivot, o->transform.localRotation, o->transform.localScale);
+      Vec2 scale = o->transform.localScale;
+      if (held) scale = scale * Button::kPressedScale;
+      m = m * Affine::About(pivot, o->transform.localRotation, scale);
     }
   }
   for (auto& up : o->components()) {
     Component* c = up.get();
     if (!c->enabled()) continue;
     if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-      if (!s->sprite.empty()) world_.push_back({s->sortingOrder, depth, 0, seq_++, c});
+      if (!s->sprite.empty()) world_.push_back({s->sortingOrder, depth, 0, seq_++, c, shade});
     } else if (auto* t = dynamic_cast<TextMesh*>(c)) {
-      if (!t->text.empty()) world_.push_back({t->sortingOrder, depth, 2, seq_++, c});
+      if (!t->text.empty()) world_.push_back({t->sortingOrder, depth, 2, seq_++, c, shade});
     } else if (auto* g = dynamic_cast<Graphic*>(c); g && canvas && g->rect()) {
-      if (canvas->worldSpace) world_.push_back({canvas->sortingOrder, depth, 1, seq_++, c});
-      else screen_.push_back({canvas->sortingOrder, seq_++, g, m, canvas->referenceResolution});
+      if (canvas->worldSpace) world_.push_back({canvas->sortingOrder, depth, 1, seq_++, c, shade});
+      else screen_.push_back({canvas->sortingOrder, seq_++, g, m, canvas->referenceResolution, shade});
     }
   }
-  for (auto& ch : o->children()) Collect(ch.get(), canvas, m, depth);
+  for (auto& ch : o->children()) Collect(ch.get(), canvas, m, depth, shade);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& s, const Affine& cam) {
@@ -123,8 +132,8 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, const Affine& cam) {
   DrawQuad(renderer_, t->tex, {0, 0, pic->w, pic->h}, t->uv, m, ToSdl(s.color), view_);
 }
 
-void SceneRenderer::DrawImage(const Image& img, const Rect& r, Vec2 pivot, const Affine& m) {
-  const SDL_Color color = ToSdl(img.color);
+void SceneRenderer::DrawImage(const Image& img, const Rect& r, Vec2 pivot, const Affine& m, float shade) {
+  const SDL_Color color = ToSdl(Shaded(img.color, shade));
   if (color.a == 0 || r.w <= 0 || r.h <= 0) return;
   Rect dr = r;
   SDL_Texture* tex = nullptr;
@@ -203,7 +212,7 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
   world_.clear();
   screen_.clear();
   seq_ = 0;
-  for (auto& root : scene.roots()) Collect(root.get(), nullptr, {}, 0.f);
+  for (auto& root : scene.roots()) Collect(root.get(), nullptr, {}, 0.f, 1.f);
 
   if (cam) {
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
@@ -228,11 +237,12 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
         const Rect r = rt->WorldRect();
         const Affine m = camMap * Affine::About(o.position(), o.rotation(), {1.f, 1.f});
         if (auto* img = dynamic_cast<Image*>(w.c)) {
-          DrawImage(*img, r, rt->pivot, m);
+          DrawImage(*img, r, rt->pivot, m, w.shade);
         } else if (auto* t = dynamic_cast<Text*>(w.c)) {
           const float em = t->fontSize * std::fabs(o.lossyScale().y);
           if (em * ppu >= 1.5f)
-            text_.Draw(t->text, r, em, {t->alignment, t->richText, t->outline, t->color, t->outlineScale}, m, view);
+            text_.Draw(t->text, r, em, {t->alignment, t->richText, t->outline, Shaded(t->color, w.shade), t->outlineScale},
+                       m, view);
         }
       }
     }
@@ -245,9 +255,10 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
     const Affine m = CanvasMap(s.reference, view) * s.ui;
     const Rect r = rt->CanvasRect();
     if (auto* img = dynamic_cast<Image*>(s.g)) {
-      DrawImage(*img, r, rt->pivot, m);
+      DrawImage(*img, r, rt->pivot, m, s.shade);
     } else if (auto* t = dynamic_cast<Text*>(s.g)) {
-      text_.Draw(t->text, r, t->fontSize, {t->alignment, t->richText, t->outline, t->color, t->outlineScale}, m, view);
+      text_.Draw(t->text, r, t->fontSize, {t->alignment, t->richText, t->outline, Shaded(t->color, s.shade), t->outlineScale},
+                 m, view);
     }
   }
   text_.EndFrame();

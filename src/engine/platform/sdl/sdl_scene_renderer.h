@@ -53,6 +53,7 @@ class SceneRenderer {
     int kind;  // 0 sprite, 1 world canvas graphic, 2 TextMesh
     int seq;   // hierarchy order
     Component* c;
+    float shade;  // colour factor of a held button's contents
   };
   struct ScreenItem {
     int order;
@@ -60,11 +61,12 @@ class SceneRenderer {
     Graphic* g;
     Affine ui;  // unscaled canvas px → canvas px, through every parent's scale and rotation
     Vec2 reference;
+    float shade;  // colour factor of a held button's contents
   };
-  void Collect(GameObject* o, Canvas* canvas, const Affine& ui, float depth);
+  void Collect(GameObject* o, Canvas* canvas, const Affine& ui, float depth, float shade);
   const PictureTexture* PictureFor(const Picture& pic, float pxPerDesignPx);
   void DrawSprite(const class SpriteRenderer& s, const Affine& cam);
-  void DrawImage(const Image& img, const Rect& r, Vec2 pivot, const Affine& m);
+  void DrawImage(const Image& img, const Rect& r, Vec2 pivot, const Affine& m, float shade = 1.f);
   void Warn(const std::string& picture);
 
   SDL_Renderer* renderer_;
