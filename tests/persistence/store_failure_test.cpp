@@ -27,9 +27,11 @@ std::string ReadFile(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Every file below `dir` (the log and backup folders included) with its bytes.
 std::map<std::string, std::string> Listing(const fs::path& dir) {
   std::map<std::string, std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename()] = ReadFile(e.path());
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (!e.is_directory()) out[fs::relative(e.path(), dir).string()] = ReadFile(e.path());
   return out;
 }
 
@@ -147,7 +149,7 @@ int Finish(Process& p) {
 
 TEST_F(StoreFailureTest, SecondGameOnTheSameSaveLeavesWithoutTouchingIt) {
   const char* binDir = std::getenv("DF_BINARY_DIR");
-  if (!binDir) GTEST_SKIP() << "DF_BINARY_DIR names the build folder (ctest sets it)";
+  ASSERT_NE(binDir, nullptr) << "DF_BINARY_DIR names the build folder";
   const std::string binary = std::string(binDir) + "/demon-forge";
   where = dir / "save";
   Start();
