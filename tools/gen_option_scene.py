@@ -51,11 +51,20 @@ for i, (name, ic) in enumerate(MENU):
         label("Label", "", (30, 0), (320, 70), 36, DARK_TEXT),
     ], anchor=(0.5, 0.5)))
 
+# The battery-saver toggle under the menu: a box whose mark shows while it is on.
+battery_saver = button("BatterySaverButton", (0, -352), (440, 56), WHITE, "ui_tab", [
+    node("Box", [rt((-180, 0), (44, 44), (0.5, 0.5)), image(WHITE, "opt_slider_track", raycast=False)], [
+        node("Check", [rt((0, 0), (32, 32), (0.5, 0.5)), image(WHITE, "opt_slider_knob", raycast=False)], active=False),
+    ]),
+    label("BatterySaverLabel", "", (30, 0), (340, 50), 28, DARK_TEXT),
+], anchor=(0.5, 0.5))
+
 option_panel = dim("OptionPanel", [
     node("OptionBox", [rt((0, 30), (560, 800), (0.5, 0.5)), image(WHITE, "ui_panel")],
          [icon("OptionTitleIcon", "opt_gear_button", (0, 345), 84),
           close_button("OptionCloseButton", (235, 355))]
-         + slider("BgmSlider", 260, "opt_icon_music") + slider("SfxSlider", 180, "opt_icon_sound") + menu),
+         + slider("BgmSlider", 260, "opt_icon_music") + slider("SfxSlider", 180, "opt_icon_sound") + menu
+         + [battery_saver]),
 ])
 
 # ---- item book: three tabs and 32 cells, six to a row -------------------------------------------------

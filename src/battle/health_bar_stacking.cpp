@@ -49,10 +49,13 @@ void SetDrawn(GameObject* hp, bool on) {
 
 }  // namespace
 
+void HealthBarStacking::Start() {
+  if (GameObject* o = scene().FindAny("EnemyObjectPooler")) enemies_ = o->GetComponent<ObjectPooler>();
+}
+
 void HealthBarStacking::Update() {
   if (ctx().headless) return;  // nothing is drawn
-  GameObject* poolerObject = scene().FindAny("EnemyObjectPooler");
-  auto* pooler = poolerObject ? poolerObject->GetComponent<ObjectPooler>() : nullptr;
+  ObjectPooler* pooler = enemies_;
   if (!pooler) return;
   std::vector<GameObject*> hps;
   std::vector<HealthBarBox> boxes;

@@ -13,6 +13,7 @@
 namespace df {
 
 class Registry;
+class ObjectPooler;
 
 struct HealthBarBox {
   Vec2 centre;      // world units
@@ -29,8 +30,12 @@ class HealthBarStacking : public NamedComponent<HealthBarStacking> {
  public:
   static constexpr const char* kTypeName = "HealthBarStacking";
   float gap = 0.03f;  // world units kept clear between two drawn bars
+  void Start() override;
   void Update() override;
   static void Expose(Registry& r);
+
+ private:
+  ObjectPooler* enemies_ = nullptr;  // scene object "EnemyObjectPooler"
 };
 
 }  // namespace df

@@ -51,15 +51,16 @@ const char* MomentBanners::StageClearWords(int languageNum) {
 const char* MomentBanners::BossWarningWords(int languageNum) {
   return languageNum == 1 ? "보스 등장!" : "首领来袭!";
 }
-const char* MomentBanners::FallCaptionWords(int languageNum) {
-  return languageNum == 1 ? "마왕이 쓰러졌습니다\n이전 스테이지로 돌아갑니다" : "魔王倒下了\n返回上一关";
+const char* MomentBanners::FallCaptionWords(int languageNum, bool stageWentBack) {
+  if (stageWentBack) return languageNum == 1 ? "마왕이 쓰러졌습니다\n이전 스테이지로 돌아갑니다" : "魔王倒下了\n返回上一关";
+  return languageNum == 1 ? "마왕이 쓰러졌습니다\n스테이지를 다시 시작합니다" : "魔王倒下了\n重新开始本关";
 }
 
 void MomentBanners::Start() {
   const int lang = SaveAndLoad::LanguageNum(ctx());
   if (stageClearText) stageClearText->text = StageClearWords(lang);
   if (bossWarningText) bossWarningText->text = BossWarningWords(lang);
-  if (fallCaptionText) fallCaptionText->text = FallCaptionWords(lang);
+  if (fallCaptionText) fallCaptionText->text = FallCaptionWords(lang, true);
   stageClearAlphas_ = DesignAlphas(stageClearBanner);
   fallAlphas_ = DesignAlphas(fallCaption);
 }
@@ -70,8 +71,9 @@ void MomentBanners::StageCleared() {
   stageClearRoutine_ = StartCoroutine(Play(stageClearBanner, stageClearAlphas_, 0.f, stageClearSeconds, true));
 }
 
-void MomentBanners::DemonFell() {
+void MomentBanners::DemonFell(bool stageGoesBack) {
   if (!fallCaption) return;
+  if (fallCaptionText) fallCaptionText->text = FallCaptionWords(SaveAndLoad::LanguageNum(ctx()), stageGoesBack);
   StopCoroutine(fallRoutine_);
   fallRoutine_ = StartCoroutine(Play(fallCaption, fallAlphas_, fallCaptionDelay, fallCaptionSeconds, false));
 }

@@ -37,10 +37,13 @@ class MomentBanners : public NamedComponent<MomentBanners> {
   // The texts of the language in force (1 Korean, 0 the other set).
   static const char* StageClearWords(int languageNum);
   static const char* BossWarningWords(int languageNum);
-  static const char* FallCaptionWords(int languageNum);
+  // After a death: the stage went back one, or (on the first stage of a land) starts again.
+  static const char* FallCaptionWords(int languageNum, bool stageWentBack);
 
   void StageCleared();  // the boss of the stage is dead and the stage advanced
-  void DemonFell();     // the restart after a death has begun to fade to black
+  // The restart after a death has begun to fade to black; the stage goes back
+  // one unless it is the first of its land.
+  void DemonFell(bool stageGoesBack);
 
   void Start() override;
   static void Expose(Registry& r);

@@ -59,7 +59,10 @@ void GameManager::RestartGame() { StartCoroutine(RestartGameCor()); }
 Routine GameManager::RestartGameCor() {
   Image* cover = fadeInOut ? fadeInOut->GetComponent<Image>() : nullptr;
   if (fadeInOut) fadeInOut->SetActive(true);
-  if (MomentBanners* m = MomentBanners::Find(scene())) m->DemonFell();
+  if (MomentBanners* m = MomentBanners::Find(scene())) {
+    const DataManager* dm = DataManager::Instance(ctx());
+    m->DemonFell(dm && dm->currentStage % 10 != 0 && dm->currentStage > 0);  // as the step below decides
+  }
   co_await FadeImages(ctx(), cover, nullptr, kClear, kBlack, 1.f);
 
   // With the screen black: a death costs one stage, except on the first stage of a theme.

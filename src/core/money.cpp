@@ -49,29 +49,89 @@ NumberPattern ReadPattern(std::string_view format) {
     return p;
 }
 
-// The 15 significant digits of m in [1, 1000), correctly rounded (ties to
-// even), written to out[0..15); returns the decimal exponent of the first.
-// Exact integer arithmetic gives what std::to_chars gives, at a fraction of
-// its cost: m = mantissa * 2^-shift, so m * 10^s is a 100-bit product whose
-// top bits are the digits. Normal amounts always take this path.
+constexpr std::uint64_t kTens[] = {
+    1ull,           10ull,           100ull,           1000ull,           10000ull,
+    100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull,
+};
+
+// The fifteen significant digits of m in [1, 1000) as an integer n
+// (10^14 <= n < 10^15), correctly rounded (ties to even); returns the decimal
+// exponent of the first digit. Exact integer arithmetic gives what
+// std::to_chars gives, at a fraction of its cost: m = mantissa * 2^-shift, so
+// m * 10^s is a 100-bit product whose top bits are the digits.
 __extension__ typedef unsigned __int128 U128;  // GCC and Clang both have it
 
-int FifteenDigits(double m, char* out) {
-    constexpr std::uint64_t kPow10[] = {100000000000000ull, 10000000000000ull, 1000000000000ull};
+int FifteenDigitInteger(double m, std::uint64_t& out) {
     const int exponent = m >= 100 ? 2 : m >= 10 ? 1 : 0;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(m);
     const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
     const int shift = 1075 - static_cast<int>(bits >> 52);  // 43..52 for [1, 1000)
-    const U128 product = static_cast<U128>(mantissa) * kPow10[exponent];
+    const U128 product = static_cast<U128>(mantissa) * kTens[14 - exponent];
     std::uint64_t n = static_cast<std::uint64_t>(product >> shift);
     const U128 rest = product & ((static_cast<U128>(1) << shift) - 1);
     const U128 half = static_cast<U128>(1) << (shift - 1);
     if (rest > half || (rest == half && (n & 1))) ++n;
     int e = exponent;
-    if (n == 1000000000000000ull) {  // 9.99…95 rounds up to the next decade
+    if (n == kTens[15]) {  // 9.99…95 rounds up to the next decade
         n /= 10;
         ++e;
     }
+    out = n;
+    return e;
+}
+
+// Writes v's decimal digits, exactly `count` of them (leading zeros included), ending at `end`.
+void WriteDigits(char* end, std::uint64_t v, int count) {
+    for (int i = 0; i < count; ++i) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+}
+
+int DigitCount(std::uint64_t v) {
+    int n = 1;
+    while (n < 20 && v >= kTens[n]) ++n;
+    return n;
+}
+
+// The usual case of a shown amount, a mantissa in [1, 1000) with few fraction
+// digits, straight from the fifteen-digit integer: the digits past the kept
+// ones only decide the rounding, which goes up from a five as the general path
+// does. Writes at w (room for 40 characters) and returns the end, or nullptr
+// when the pattern keeps more digits than there are (the general path then).
+char* WriteShortNumber(char* w, bool negative, double magnitude, const NumberPattern& p) {
+    std::uint64_t n = 0;
+    const int intDigits = FifteenDigitInteger(magnitude, n) + 1;
+    const int drop = kSignificantDigits - intDigits - p.fracMax;
+    if (drop < 0 || p.intMin > 20) return nullptr;
+    const std::uint64_t kept = drop == 0 ? n : (n + 5 * kTens[drop - 1]) / kTens[drop];
+    const std::uint64_t whole = kept / kTens[p.fracMax];
+    std::uint64_t frac = kept - whole * kTens[p.fracMax];
+    int fracLen = p.fracMax;
+    while (fracLen > p.fracMin && frac % 10 == 0) {
+        frac /= 10;
+        --fracLen;
+    }
+    if (negative) *w++ = '-';  // the whole part is at least 1: never a negative zero
+    const int wholeLen = DigitCount(whole);
+    for (int i = wholeLen; i < p.intMin; ++i) *w++ = '0';
+    WriteDigits(w + wholeLen, whole, wholeLen);
+    w += wholeLen;
+    if (fracLen > 0) {
+        *w++ = '.';
+        WriteDigits(w + fracLen, frac, fracLen);
+        w += fracLen;
+    }
+    return w;
+}
+
+// The 15 significant digits of m in [1, 1000), correctly rounded (ties to
+// even), written to out[0..15); returns the decimal exponent of the first.
+int FifteenDigits(double m, char* out) {
+    std::uint64_t n = 0;
+    const int e = FifteenDigitInteger(m, n);
     // Two halves, two digits a step: short independent chains instead of
     // fifteen dependent divisions.
     static constexpr char kPairs[] =
@@ -106,6 +166,13 @@ void AppendNumber(std::string& out, double number, const NumberPattern& p) {
     }
     const bool negative = number < 0;
     const double magnitude = std::fabs(number);
+    if (magnitude >= 1 && magnitude < 1000) {
+        char buf[64];
+        if (const char* end = WriteShortNumber(buf, negative, magnitude, p)) {
+            out.append(buf, static_cast<std::size_t>(end - buf));
+            return;
+        }
+    }
 
     // digits[0] is a spare leading zero that absorbs a rounding carry; the
     // integer part is digits[0 .. point), positions past the end are zeros.
@@ -169,15 +236,22 @@ void AppendNumber(std::string& out, double number, const NumberPattern& p) {
     out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
-void AppendUnitLetters(std::string& out, std::uint32_t unit) {
-    char letters[8]; // 26^7 > UINT32_MAX: seven letters at most
+// Writes the unit's letters at w (seven at most: 26^7 > UINT32_MAX) and returns the end.
+char* WriteUnitLetters(char* w, std::uint32_t unit) {
+    char letters[8];
     int n = 0;
     while (unit > 0) {
         --unit;
         letters[n++] = static_cast<char>('A' + unit % Money::AlphabetNumber);
         unit /= Money::AlphabetNumber;
     }
-    while (n > 0) out += letters[--n];
+    while (n > 0) *w++ = letters[--n];
+    return w;
+}
+
+void AppendUnitLetters(std::string& out, std::uint32_t unit) {
+    char letters[8];
+    out.append(letters, static_cast<std::size_t>(WriteUnitLetters(letters, unit) - letters));
 }
 
 // 26^k as single-precision numbers; float overflows beyond k = 27.
@@ -277,9 +351,22 @@ std::string Money::GetValue(std::string_view format) const {
 std::string Money::ToString(std::string_view format, bool showUnit) const {
     Money m = *this;
     m.SetMoney();
-    std::string out;
     // Below 1000 the amount is a whole number whatever the format asks.
-    AppendNumber(out, m.value, ReadPattern(m.unit == 0 ? std::string_view("0") : format));
+    const NumberPattern pattern = ReadPattern(m.unit == 0 ? std::string_view("0") : format);
+    const double magnitude = std::fabs(m.value);
+    if (magnitude >= 1 && magnitude < 1000) {
+        // The shown amounts: built in place and copied into the text once.
+        char buf[64];
+        if (char* w = WriteShortNumber(buf, m.value < 0, magnitude, pattern)) {
+            if (showUnit && m.unit != 0) {
+                *w++ = ' ';
+                w = WriteUnitLetters(w, m.unit);
+            }
+            return std::string(buf, w);
+        }
+    }
+    std::string out;
+    AppendNumber(out, m.value, pattern);
     if (showUnit && m.unit != 0) {
         out += ' ';
         AppendUnitLetters(out, m.unit);

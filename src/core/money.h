@@ -8,6 +8,7 @@
 // free number formatter shared with other counters.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,9 @@ constexpr double UpFactor(std::uint32_t unit) {
     return unit < kUpCount ? kUpFactor[unit] : std::numeric_limits<double>::infinity();
 }
 
-constexpr double Abs(double v) { return v < 0 ? -v : v; }
+// A sign-bit clear rather than a test: signs come mixed, and a branch on them
+// mispredicts. Only comparisons read it, where -0 and +0 agree.
+constexpr double Abs(double v) { return __builtin_fabs(v); }  // the builtin is constexpr
 constexpr bool IsFinite(double v) { return v - v == 0; } // false for NaN and ±inf
 
 } // namespace money_detail
@@ -192,8 +195,13 @@ struct Money {
         const double mag = money_detail::Abs(p);
         if (mag >= 1 && mag < 1e6 && u != UINT32_MAX) {
             const bool up = mag >= UnitRate;
+            // Both candidates, then a pick by mask: the compiler turns a plain
+            // ?: here into a branch around the division.
+            const std::uint64_t keep = std::bit_cast<std::uint64_t>(p);
+            const std::uint64_t down = std::bit_cast<std::uint64_t>(p / UnitRate);
+            const std::uint64_t pick = std::uint64_t{0} - static_cast<std::uint64_t>(up);
             Money m;
-            m.value = up ? p / UnitRate : p;
+            m.value = std::bit_cast<double>((down & pick) | (keep & ~pick));
             m.unit = u + static_cast<std::uint32_t>(up);
             return m;
         }

@@ -140,6 +140,19 @@ class OptionManager : public NamedComponent<OptionManager> {
   // the option panel when nothing pauses the game and the tutorial is over.
   void BackKey();
 
+  // ---- battery saver (ui/battery_saver.cpp) ---------------------------------
+  // A toggle on the option panel that holds the window to fewer frames a
+  // second; kept in the preference store beside the save, not in the save.
+  bool batterySaver = false;
+  int batterySaverFrameRate = 30;       // frames per second while it is on
+  int normalFrameRate = 60;             // and while it is off
+  GameObject* batterySaverCheck = nullptr;  // the toggle's mark, shown while on
+  Text* batterySaverText = nullptr;         // the toggle's label
+
+  void SetBatterySaver(bool on);  // applies, shows and stores it
+  void ClickBatterySaver();       // the toggle's press
+  void ShowBatterySaver();        // label in the player's language and the mark
+
   // ---- achievement panel's frame (its rows come with the achievements) -----
   Text* achievementTitleText = nullptr;
   GameObject* achievementPanel = nullptr;
@@ -177,6 +190,7 @@ class OptionManager : public NamedComponent<OptionManager> {
 
  private:
   void BindCloudPanel();  // the cloud panel's and the rank entry's buttons
+  void LoadBatterySaver();  // the stored choice, at start
   Tween typing_;   // the running typing of a lasting message
   Tween fading_;   // the running fade of a passing message
   void BindShellButtons();   // the option panel's, the book's and the review's buttons

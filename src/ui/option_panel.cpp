@@ -57,6 +57,7 @@ void OptionManager::Start() {
   SetSliderPos();
   StartDoubleTimerCoolTimeDecreaser();
   SetOptionButtonsForPlatform();
+  LoadBatterySaver();
 }
 
 void OptionManager::Update() {
@@ -71,6 +72,7 @@ void OptionManager::SetOptionText() {
   for (size_t i = 0; i < optionMenuTexts.size() && i < 5; ++i)
     if (optionMenuTexts[i]) optionMenuTexts[i]->text = korean ? kKorean[i] : kOther[i];
   if (achievementTitleText) achievementTitleText->text = korean ? kKorean[0] : kOther[0];
+  ShowBatterySaver();
 }
 
 void OptionManager::SetSliderPos() {
@@ -191,6 +193,9 @@ void OptionManager::BindShellButtons() {
   object(achievementPanel, "AchievementPanel");
   object(bookPanel, "BookPanel");
   object(reviewPanel, "ReviewPanel");
+  if (GameObject* toggle = s.FindAny("BatterySaverButton"); toggle && !batterySaverCheck)
+    batterySaverCheck = toggle->FindDescendant("Check");
+  if (!batterySaverText) batterySaverText = ComponentNamed<Text>(s, "BatterySaverButton/BatterySaverLabel");
   if (!bgmSlider) bgmSlider = ComponentNamed<Slider>(s, "BgmSlider");
   if (!sfxSlider) sfxSlider = ComponentNamed<Slider>(s, "SfxSlider");
   if (!achievementTitleText) achievementTitleText = ComponentNamed<Text>(s, "AchievementTitleText");
@@ -220,6 +225,7 @@ void OptionManager::BindShellButtons() {
   bind("AchievementButton", [this] { OpenAchievementPanel(); });
   bind("BookButton", [this] { OpenBookPanel(); });
   bind("ExitButton", [this] { ExitGame(); });
+  bind("BatterySaverButton", [this] { ClickBatterySaver(); });
   bind("AchievementCloseButton", [this] { CloseAchievementPanel(); });
   bind("BookCloseButton", [this] { CloseBookPanel(); });
   for (int i = 0; i < 3; ++i) bind("BookTab" + std::to_string(i), [this, i] { ChangeBookCategory(i); });
@@ -250,6 +256,14 @@ void OptionManager::ExposeShell(Registry& r) {
       .Field("reviewTitleText", &OptionManager::reviewTitleText)
       .Field("reviewExplanationText", &OptionManager::reviewExplanationText)
       .Field("reviewButtonText", &OptionManager::reviewButtonText)
+      .Field("batterySaver", &OptionManager::batterySaver)
+      .Field("batterySaverFrameRate", &OptionManager::batterySaverFrameRate)
+      .Field("normalFrameRate", &OptionManager::normalFrameRate)
+      .Field("batterySaverCheck", &OptionManager::batterySaverCheck)
+      .Field("batterySaverText", &OptionManager::batterySaverText)
+      .Op("SetBatterySaver", &OptionManager::SetBatterySaver)
+      .Op("ClickBatterySaver", &OptionManager::ClickBatterySaver)
+      .Op("ShowBatterySaver", &OptionManager::ShowBatterySaver)
       .Op("SetOptionText", &OptionManager::SetOptionText)
       .Op("SetSliderPos", &OptionManager::SetSliderPos)
       .Op("SetOptionButtonsForPlatform", &OptionManager::SetOptionButtonsForPlatform)

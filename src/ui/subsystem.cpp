@@ -91,6 +91,18 @@ void CommandsUi(Automation& a) {
     }
     return Json{{"open", Shown(om.bookPanel)}, {"category", om.bookCategoryNumber}, {"cells", cells}};
   });
+  a.Add("battery-saver", "battery-saver [on|off]", [](GameHost& h, const CommandArgs& x) {
+    x.Expect(0, 1, "battery-saver [on|off]");
+    OptionManager& om = OptionManagerOf(h);
+    if (x.size() == 1) {
+      if (x[0] != "on" && x[0] != "off") throw CommandError("usage: battery-saver [on|off]");
+      om.SetBatterySaver(x[0] == "on");
+    }
+    return Json{{"batterySaver", om.batterySaver},
+                {"targetFrameRate", h.game().ctx().time.targetFrameRate},
+                {"label", om.batterySaverText ? om.batterySaverText->text : ""},
+                {"checked", Shown(om.batterySaverCheck)}};
+  });
   a.Add("sounds", "sounds", [](GameHost& h, const CommandArgs& x) {
     x.Expect(0, 0, "sounds");
     return Json{{"sounds", SoundManager::TakeCalled(h.game().ctx())}};

@@ -1,9 +1,13 @@
-// health_bar_stacking_test.cpp — which of overlapping enemy health bars is drawn.
+// health_bar_stacking_test.cpp — which of overlapping enemy health bars is
+// drawn: the rule on its own, and two enemies on one spot in the scene.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "battle/enemy_controller.h"
 #include "battle/health_bar_stacking.h"
+#include "battle_fixture.h"
+#include "engine/scene/render_components.h"
 
 namespace df {
 namespace {
@@ -34,3 +38,28 @@ TEST(HealthBarStacking, OnlyTheFrontOfOverlappingBarsIsDrawn) {
 
 }  // namespace
 }  // namespace df
+
+namespace df::test {
+namespace {
+
+bool BarDrawn(EnemyController* e) { return e->hp->GetComponent<SpriteRenderer>()->enabled(); }
+
+TEST_F(BattleTest, OnlyTheFrontEnemysBarIsDrawnUntilTheCrowdParts) {
+  ctx().headless = false;  // the stacking only works where something is drawn
+  EnemyController* back = SpawnOne("b0_0");
+  EnemyController* front = SpawnOne("b0_0");
+  ASSERT_TRUE(back && front && back != front);
+  back->gameObject().SetPosition(front->gameObject().position() + Vec2{0.1f, 0.f});
+  Frames(2);
+  EXPECT_TRUE(BarDrawn(front)) << "the one nearer the demon";
+  EXPECT_FALSE(BarDrawn(back));
+  EXPECT_TRUE(back->hp->activeSelf()) << "only the drawing changes";
+  back->gameObject().SetPosition(front->gameObject().position() + Vec2{1.5f, 0.f});
+  Frames(2);
+  EXPECT_TRUE(BarDrawn(front));
+  EXPECT_TRUE(BarDrawn(back));
+  ctx().headless = true;
+}
+
+}  // namespace
+}  // namespace df::test

@@ -50,19 +50,27 @@ TEST_F(MomentBanners, TheBossWarningNamesTheBossAndTheClearBannerFollowsTheBossK
 }
 
 TEST_F(MomentBanners, ADeathShowsItsCaptionOverTheBlackCoverUntilTheCoverLifts) {
-  Ok("set DataManager.currentStage 3");
-  Ok("set GameManager.currentHP 1");
-  ASSERT_TRUE(Ok("battle-until dead 60")["reached"]);
-  Ok("wait 3.5");  // the restart begins: the cover fades in
-  EXPECT_FALSE(Shown("FallCaption"));
-  Ok("wait 1");
-  EXPECT_TRUE(Shown("FadeInOut"));
-  EXPECT_TRUE(Shown("FallCaption"));
-  EXPECT_EQ(Words("FallCaption"), "마왕이 쓰러졌습니다\n이전 스테이지로 돌아갑니다");
-  EXPECT_EQ(Ok("battle")["stage"], 2) << "the caption tells the truth: the stage went back";
-  Ok("wait 3");
-  EXPECT_FALSE(Shown("FallCaption"));
-  EXPECT_FALSE(Shown("FadeInOut"));
+  struct Case {
+    int stage, stageAfter;
+    const char* words;
+  };
+  // The first stage of a land is played again, any other goes back one: the caption says which.
+  for (const Case& c : {Case{3, 2, "마왕이 쓰러졌습니다\n이전 스테이지로 돌아갑니다"},
+                        Case{10, 10, "마왕이 쓰러졌습니다\n스테이지를 다시 시작합니다"}}) {
+    Ok("set DataManager.currentStage " + std::to_string(c.stage));
+    Ok("set GameManager.currentHP 1");
+    ASSERT_TRUE(Ok("battle-until dead 60")["reached"]) << c.stage;
+    Ok("wait 3.5");  // the restart begins: the cover fades in
+    EXPECT_FALSE(Shown("FallCaption")) << c.stage;
+    Ok("wait 1");
+    EXPECT_TRUE(Shown("FadeInOut")) << c.stage;
+    EXPECT_TRUE(Shown("FallCaption")) << c.stage;
+    EXPECT_EQ(Words("FallCaption"), c.words) << c.stage;
+    EXPECT_EQ(Ok("battle")["stage"], c.stageAfter) << c.stage;
+    Ok("wait 3");
+    EXPECT_FALSE(Shown("FallCaption")) << c.stage;
+    EXPECT_FALSE(Shown("FadeInOut")) << c.stage;
+  }
 }
 
 TEST(MomentBannerTexts, EachTextSetHasItsOwnWords) {

@@ -154,7 +154,8 @@ TEST(MoneyFastPaths, ProductsNormaliseAsTheLoopsDo) {
 TEST(MoneyFastPaths, TextDigitsMatchToChars) {
   std::mt19937_64 rng(11);
   std::uniform_real_distribution<double> mant(1.0, 1000.0);
-  const char* formats[] = {"0", "0.0", "0.#", "0.##", "0.###", "0.00", "#.##############"};
+  const char* formats[] = {"0",    "0.0",    "0.#",          "0.##",           "0.###",
+                           "0.00", "000.0#", "0.############", "#.##############"};
   auto Check = [&](double v) {
     for (const char* f : formats) {
       ASSERT_EQ(FormatNumber(v, f), reference::Format(v, f)) << std::hexfloat << v << " " << f;

@@ -130,6 +130,42 @@ TEST_F(Options, VolumesApplyAtOnceAndAreKept) {
   EXPECT_FLOAT_EQ(SoundManager::Instance(ctx())->BGMSource->volume(), 0.25f);
 }
 
+TEST_F(Options, BatterySaverHoldsTheFrameRateAndIsKeptOutsideTheSave) {
+  Ok("frames 1");
+  Json s = Ok("battery-saver");
+  EXPECT_FALSE(s["batterySaver"]);
+  EXPECT_EQ(s["targetFrameRate"], 60);
+  EXPECT_EQ(s["label"], "배터리 절약 (30fps)");
+  EXPECT_FALSE(s["checked"]);
+  const std::string save = Ok("savestring")["value"];
+
+  Ok("press OptionButton");
+  EXPECT_TRUE(Ok("press BatterySaverButton")["pressed"]);
+  s = Ok("battery-saver");
+  EXPECT_TRUE(s["batterySaver"]);
+  EXPECT_EQ(s["targetFrameRate"], 30);
+  EXPECT_TRUE(s["checked"]);
+  EXPECT_EQ(Ok("savestring")["value"], save);  // a device setting, not progress
+  EXPECT_EQ(Json::parse(automation_.Execute(*host_, "battery-saver maybe"))["ok"], false);
+
+  Ok("relaunch");
+  Ok("frames 1");
+  EXPECT_TRUE(Ok("battery-saver")["batterySaver"]);
+  EXPECT_EQ(host_->game().ctx().time.targetFrameRate, 30);
+  EXPECT_EQ(Ok("battery-saver off")["targetFrameRate"], 60);
+
+  host_.reset();
+  GameOptions o;
+  o.dataDir = dir_;
+  o.skipTutorial = true;
+  o.language = "zh";
+  host_ = std::make_unique<GameHost>(o);
+  Ok("frames 1");
+  s = Ok("battery-saver");
+  EXPECT_FALSE(s["batterySaver"]);
+  EXPECT_EQ(s["label"], "省电模式 (30fps)");
+}
+
 TEST_F(Options, BookShowsLevelsReachedAndOpensThem) {
   Ok("set DataManager.currentEquippedItemNumber [3,0,35]");
   Ok("frames 1");

@@ -2,7 +2,7 @@
 # The battle's key moments as the window draws them: the warning before the
 # boss wave carries the word "boss", a boss kill shows the stage-clear ribbon,
 # and after a death a caption stands over the black cover.
-# Usage: moment_banners.sh GAME_BINARY OUT_DIR
+# Usage: moment_banners.sh GAME_BINARY OUT_DIR   (DF_LANG=zh: in the other text set)
 set -euo pipefail
 game=$1
 out=$2/moment_banners
@@ -32,7 +32,7 @@ screenshot $out/fall.png
 quit
 SCRIPT
 xvfb-run -a -s "-screen 0 450x800x24" \
-  "$game" --skip-tutorial --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
+  "$game" --skip-tutorial --data-dir "$out/data" --lang "${DF_LANG:-ko}" --seed 1 --script "$out/script.txt" > "$out/answers.txt"
 for f in warning clear fall; do [ -s "$out/$f.png" ] || { echo "no $f screenshot"; exit 1; }; done
 
 # Share of pixels in a box (x y w h) of a picture whose colour passes an fx test.
