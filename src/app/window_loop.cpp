@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/media/audio.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/platform/platform.h"
 #include "automation/automation.h"
 
@@ -124,6 +125,7 @@ int RunWindow(GameOptions options, const std::string& script) {
   }
   Automation automation;
   FrameTimes frameTimes;
+  FramePacer pacer;
   double last = platform->NowSeconds();
   bool inBackground = false;
   for (;;) {
@@ -170,10 +172,11 @@ int RunWindow(GameOptions options, const std::string& script) {
     platform->Render(host.game().scene());
     frameTimes.Presented();
     if (runner.Step(host, automation, *platform) || host.game().quitRequested()) break;
-    // Vsync normally paces the loop; without it (software or virtual displays) hold to the target rate.
-    const int fps = host.game().ctx().time.targetFrameRate > 0 ? host.game().ctx().time.targetFrameRate : 60;
-    const double spare = (1.0 / fps) - (platform->NowSeconds() - now);
-    if (spare > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(spare - 0.001));
+    // Vsync normally paces the loop; without it (software or virtual displays), or
+    // below the display's rate (the battery saver), hold to the rate.
+    const int rate = FramePacer::Rate(host.game().ctx().time.targetFrameRate, platform->RefreshRate());
+    const double wait = pacer.After(platform->NowSeconds(), rate);
+    if (wait > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.001));
   }
   if (const auto place = platform->Placement()) SaveWindowPlacement(dataDir, *place);
   host.game().Quit();

@@ -141,7 +141,7 @@ void ShopManager::ProduceItem(int categoryNumber) {
     // Speed-up: a tap brings the next unit of stock one second closer.
     if (sound) sound->MakingButtonClickSound();
     if (makingButtonHammerAnimator) makingButtonHammerAnimator->SetTrigger("Earn");
-    currentMakingTimeAmount += 1.f;
+    currentMakingTimeAmount += kSpeedUpTapSeconds;
     if (currentMakingTimeAmount >= MakingTime()) {
       currentMakingTimeAmount = 0;
       dm->currentMakableNumber = std::min(dm->currentMakableNumber + 1, smax);

@@ -9,6 +9,7 @@
 #include "engine/context.h"
 #include "engine/ui/ui.h"
 #include "persistence/save_and_load.h"
+#include "shop/shop_manager.h"
 
 namespace df {
 
@@ -67,7 +68,7 @@ void MakingButtonFeel::ShowGain() {
   GameObject& o = gainText->gameObject();
   auto* rt = o.GetComponent<RectTransform>();
   if (!rt) return;
-  gainText->text = GainWords(speedUpSeconds, SaveAndLoad::LanguageNum(ctx()));
+  gainText->text = GainWords(ShopManager::kSpeedUpTapSeconds, SaveAndLoad::LanguageNum(ctx()));
   Vec2 from = rt->anchoredPosition;
   if (makingButton) {
     // Just above the button's top edge, wherever the layout put it.
@@ -95,7 +96,6 @@ void MakingButtonFeel::Expose(Registry& r) {
       .Field("hammer", &M::hammer)
       .Field("makingButton", &M::makingButton)
       .Field("gainText", &M::gainText)
-      .Field("speedUpSeconds", &M::speedUpSeconds)
       .Field("gainRise", &M::gainRise)
       .Field("gainSeconds", &M::gainSeconds)
       .Op("Strike", &M::Strike)

@@ -24,7 +24,6 @@ class MakingButtonFeel : public NamedComponent<MakingButtonFeel> {
   GameObject* hammer = nullptr;        // the making button's hammer (its Animator takes "Earn" on a speed-up)
   RectTransform* makingButton = nullptr;  // where the gain rises from
   Text* gainText = nullptr;            // the gain, on a canvas above the shop
-  float speedUpSeconds = 1.f;          // what one speed-up tap takes off the timer (ShopManager::ProduceItem)
   float gainRise = 70.f;               // reference pixels the gain rises
   float gainSeconds = 0.7f;            // real seconds it shows
 

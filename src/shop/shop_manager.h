@@ -58,6 +58,7 @@ struct ShopStatics {
 class ShopManager : public NamedComponent<ShopManager> {
  public:
   static constexpr const char* kTypeName = "ShopManager";
+  static constexpr float kSpeedUpTapSeconds = 1.f;  // what one tap on an empty stock takes off the making timer
 
   // Statics, through the process context.
   static bool& AutoMerging(Context& ctx);

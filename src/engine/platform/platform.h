@@ -79,6 +79,8 @@ class Platform {
   virtual Vec2 viewSize() = 0;  // view pixels
   // The window's place on the desktop, for the next start; nothing without a window.
   virtual std::optional<WindowPlacement> Placement() { return std::nullopt; }
+  // Refresh rate of the display showing the window, frames a second; 0 when unknown.
+  virtual int RefreshRate() { return 0; }
 };
 
 // Headless: nothing is drawn and no input arrives. The app steps its own

@@ -62,6 +62,13 @@ class SdlPlatform final : public Platform {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
   }
   Vec2 viewSize() override { return {static_cast<float>(box_.w), static_cast<float>(box_.h)}; }
+  int RefreshRate() override {
+    // SDL keeps the display modes it read at start: no round trip to the display server.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+  }
   std::optional<WindowPlacement> Placement() override {
     WindowPlacement p;
     const Uint32 flags = SDL_GetWindowFlags(window_);
