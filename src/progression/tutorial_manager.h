@@ -120,6 +120,7 @@ class TutorialManager : public NamedComponent<TutorialManager> {
   void PlaceFinger(Vec2 canvas);
   void SetFingerMove(bool move);
   bool CanShowTarget(int k) const;
+  void BringIntoView(const GameObject* target);
   Routine StartMergeAfter(float seconds);
   Routine StartSkillUseAfter(float seconds);
   Routine CloseInstructionAfter(float seconds);
@@ -127,6 +128,7 @@ class TutorialManager : public NamedComponent<TutorialManager> {
   int fingerTarget_ = -1;
   Tween slide_;                  // the finger's slide in the merge step, kept to stop it
   bool waitingForPair_ = false;  // the merge step began before two items were on the board
+  bool scrollPending_ = false;   // the step's target may need its list scrolled to it
   ObjectHandle slideFrom_, slideTo_;
   std::string lastInstruction_;
   int lastNumberView_ = tutorialLastNumber;  // what automation reads as tutorialLastNumber

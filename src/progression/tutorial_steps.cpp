@@ -19,6 +19,7 @@
 #include "persistence/save_and_load.h"
 #include "progression/tutorial_manager.h"
 #include "shop/shop_manager.h"
+#include "shop/skill_list_view.h"
 #include "ui/option_manager.h"
 #include "ui/sound_manager.h"
 
@@ -102,6 +103,7 @@ void TutorialManager::ShowFingerAt(int k) {
   slide_.Kill();
   waitingForPair_ = false;
   fingerTarget_ = k;
+  scrollPending_ = true;
   instructionFinger->SetActive(true);
   SetFingerMove(true);
   PlaceFinger(TargetCanvasPoint(tutorialPos[static_cast<size_t>(k)]));
@@ -132,8 +134,21 @@ bool TutorialManager::CanShowTarget(int k) const {
   return t && t->activeInHierarchy();
 }
 
+// A target in the skill list may be scrolled out of its window of rows.
+void TutorialManager::BringIntoView(const GameObject* target) {
+  for (const GameObject* o = target; o && o->parent(); o = o->parent())
+    if (SkillListView* list = o->parent()->GetComponent<SkillListView>()) {
+      list->ScrollTo(o->GetSiblingIndex());
+      return;
+    }
+}
+
 void TutorialManager::Update() {
   if (!FingerShown()) return;
+  // Once, a frame after the step starts: the list orders its rows in the same handler.
+  if (scrollPending_ && fingerTarget_ >= 0 && fingerTarget_ < static_cast<int>(tutorialPos.size()))
+    BringIntoView(tutorialPos[static_cast<size_t>(fingerTarget_)]);
+  scrollPending_ = false;
   // Follow the target as it is drawn: rows of a list reorder and scroll.
   if (fingerTarget_ >= 0 && fingerTarget_ < static_cast<int>(tutorialPos.size()))
     PlaceFinger(TargetCanvasPoint(tutorialPos[static_cast<size_t>(fingerTarget_)]));
@@ -176,6 +191,8 @@ void TutorialManager::StartSlide() {
 // ---- the steps ---------------------------------------------------------------------------
 
 void TutorialManager::ProduceTutorialStart() {
+  // It starts 5 s after the story closes; an item made meanwhile has already ended it.
+  if (Data(ctx()).tutorialOrder != 0) return;
   ShowFingerAt(0, kDownRight);
   Instruction(0);
 }
@@ -194,15 +211,19 @@ Routine TutorialManager::StartMergeAfter(float seconds) {
 }
 
 void TutorialManager::MergeTutorialStart() {
-  if (!instructionFinger) return;
+  // A merge within the second after the first item has already ended the step.
+  if (!instructionFinger || Data(ctx()).tutorialOrder != 1) return;
   instructionFinger->SetActive(true);
   SetFingerMove(false);
   instructionFinger->transform.localRotation = kUpLeft;
   Instruction(1);
   StartSlide();
-  // One item on the board: the finger rests where it was (the making button)
-  // until a second one comes, then slides between the two.
-  if (!slide_.IsActive()) waitingForPair_ = true;
+  if (slide_.IsActive()) return;
+  // One item on the board: the finger rests on the making button until a
+  // second item comes, then slides between the two.
+  fingerTarget_ = 0;
+  PlaceFinger(TargetCanvasPoint(tutorialPos.empty() ? nullptr : tutorialPos[0]));
+  waitingForPair_ = true;
 }
 
 void TutorialManager::MergeTutorialEnd() {

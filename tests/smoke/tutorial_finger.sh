@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The window shows the tutorial's pointing finger on its target: at the
-# produce step the hand stands above and to the right of the making button
+# A new game in the window plays its opening story into the tutorial, whose
+# pointing finger shows on its target: at the produce step the hand stands
+# above and to the right of the making button
 # with its fingertip on the button, and at the upgrade step on the shop
 # button. Each shot is compared with the same frame after the finger is
 # hidden: only the hand's area changes, and it changes a lot.
@@ -10,11 +11,13 @@ game=$1
 out=$2/tutorial_finger
 rm -rf "$out"
 mkdir -p "$out"
+# A new game: the opening story's nine pictures tapped away, then the produce step 5 s later.
 cat > "$out/script.txt" <<SCRIPT
 frames 30
-set DataManager.tutorialOrder 0
-call TutorialManager.ProduceTutorialStart
-frames 40
+story
+$(for i in 1 2 3 4 5 6 7 8 9; do echo tap; done)
+story
+wait 5.7
 tutorial
 screenshot $out/produce.png
 call TutorialManager.HideFinger
@@ -31,8 +34,9 @@ screenshot $out/upgrade_hidden.png
 quit
 SCRIPT
 xvfb-run -a -s "-screen 0 450x800x24" \
-  "$game" --skip-tutorial --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
+  "$game" --data-dir "$out/data" --lang ko --seed 1 --script "$out/script.txt" > "$out/answers.txt"
 answers="$out/answers.txt"
+grep -q '"story":"opening"' "$answers" || { echo "a new game does not open on the story"; exit 1; }
 for png in produce produce_hidden upgrade upgrade_hidden; do
   [ -s "$out/$png.png" ] || { echo "no screenshot $png"; exit 1; }
 done

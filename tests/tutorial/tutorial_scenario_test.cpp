@@ -206,6 +206,22 @@ TEST_F(Tutorial, ANewGamePlaysFromTheOpeningStoryThroughEveryStepToTheRewardPaid
   EXPECT_FALSE(Step()["finger"]["shown"]);
 }
 
+TEST_F(Tutorial, AnItemMadeBeforeTheProduceStepBeginsEndsItAndTheStepNeverComesBack) {
+  for (int i = 0; i < 20 && Ok("story")["shown"].get<bool>(); ++i) Ok("tap");
+  // The making button works during the 5 s before the produce step shows.
+  for (int i = 0; i < 20 && Order() == 0; ++i) {
+    Ok("produce");
+    Ok("wait 0.2");
+  }
+  ASSERT_EQ(Order(), 1);
+  Ok("wait 6");
+  const Json t = Step();
+  EXPECT_EQ(t["order"], 1);
+  EXPECT_EQ(t["finger"]["target"], "MakingButton") << "the merge step's finger rests on the making button";
+  EXPECT_EQ(t["finger"]["rotation"], 20.f);
+  EXPECT_EQ(t["instruction"]["whole"], "동일한 아이템을 합치세요!") << "the produce step does not come back";
+}
+
 TEST_F(Tutorial, AQuitAtEachStepResumesWhereTheStepTableSays) {
   struct Case {
     int stored;
@@ -296,6 +312,23 @@ TEST_F(Tutorial, TheDemonLevelUpAtItsStepTeachesTheHealWhateverTheSeed) {
     EXPECT_EQ(learned, 1);
     EXPECT_EQ(Order(), 8);
   }
+}
+
+TEST_F(Tutorial, AStepWhoseTargetIsScrolledOutOfTheSkillListScrollsItBack) {
+  PassOpeningStory();
+  Ok("set DataManager.tutorialOrder 6");
+  Ok("call TutorialManager.UpgradeTutorialStart");
+  Ok("tap");
+  ASSERT_EQ(Order(), 7);
+  for (const char* step : {"DemonLevelUpTutorialStart", "SkillEquipTutorialStart"}) {
+    SCOPED_TRACE(step);
+    Ok("call SkillListView.ScrollTo 11");  // the player dragged the list to its end
+    Ok(std::string("call TutorialManager.") + step);
+    Ok("frames 2");
+    const Json tap = Ok("tap");
+    EXPECT_EQ(tap["tapped"], std::string(step) == "DemonLevelUpTutorialStart" ? "DemonLevelUpButton" : "EquipButton");
+  }
+  EXPECT_TRUE(Ok("skills")["equipState"]) << "the taught skill's equip button took the tap";
 }
 
 TEST(TutorialScene, AFingerTargetMissingFromTheSceneIsRefusedAtLoad) {
