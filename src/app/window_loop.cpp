@@ -181,6 +181,9 @@ int RunWindow(GameOptions options, const std::string& script) {
   if (const auto place = platform->Placement()) SaveWindowPlacement(dataDir, *place);
   host.game().Quit();
   LeaveAudioOpenAtExit();  // the process ends with this function
+  // So does the window: the system closes it and frees the renderer's
+  // pictures with the process, and tearing them down first only delays the end.
+  (void)platform.release();
   return 0;
 }
 

@@ -8,7 +8,6 @@
 // free number formatter shared with other counters.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -189,19 +188,15 @@ struct Money {
         const std::uint32_t u = b.unit > UINT32_MAX - a.unit ? UINT32_MAX : a.unit + b.unit;
         const double p = a.value * b.value;
         // Two normal amounts multiply to 1 <= |p| < 10^6: one step of the
-        // normalisation at most, taken without a branch (the product lands on
-        // either side of 1000 at random, which a branch would mispredict).
+        // normalisation at most, without the loops. The compiler branches
+        // around the division, which beats dividing every time: two mantissas
+        // drawn across [1, 1000) nearly always land above 1000 together.
         // Anything else takes the loops of the constructor, with the same result.
         const double mag = money_detail::Abs(p);
         if (mag >= 1 && mag < 1e6 && u != UINT32_MAX) {
             const bool up = mag >= UnitRate;
-            // Both candidates, then a pick by mask: the compiler turns a plain
-            // ?: here into a branch around the division.
-            const std::uint64_t keep = std::bit_cast<std::uint64_t>(p);
-            const std::uint64_t down = std::bit_cast<std::uint64_t>(p / UnitRate);
-            const std::uint64_t pick = std::uint64_t{0} - static_cast<std::uint64_t>(up);
             Money m;
-            m.value = std::bit_cast<double>((down & pick) | (keep & ~pick));
+            m.value = up ? p / UnitRate : p;
             m.unit = u + static_cast<std::uint32_t>(up);
             return m;
         }
