@@ -19,14 +19,6 @@
 
 namespace df {
 
-namespace {
-template <class T>
-T* FindByName(Scene& s, const char* name) {
-  GameObject* o = s.FindAny(name);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 GameManager* GameManager::Find(Scene& scene) { return scene.FindComponent<GameManager>(); }
 
 void GameManager::Awake() {
@@ -35,12 +27,12 @@ void GameManager::Awake() {
   physics.SetLayersInteract(kEnemyHitLayer, kEnemyHitLayer, false);
   for (int l = 0; l < 32; ++l)
     if (l != kLandscapeLayer) physics.SetLayersInteract(kLandscapeLayer, l, false);
-  dropsObjectPooler = FindByName<ObjectPooler>(s, "DropsObjectPooler");
-  particleObjectPooler = FindByName<ObjectPooler>(s, "ParticleObjectPooler");
+  dropsObjectPooler = s.FindAnyComponent<ObjectPooler>("DropsObjectPooler");
+  particleObjectPooler = s.FindAnyComponent<ObjectPooler>("ParticleObjectPooler");
   mainCanvas = s.FindAny("MainCanvas");
-  if (!spawner) spawner = FindByName<EnemySpawner>(s, "EnemySpawner");
-  if (!shopManager) shopManager = FindByName<ShopManager>(s, "ShopManager");
-  optionManager = FindByName<OptionManager>(s, "OptionManager");
+  if (!spawner) spawner = s.FindAnyComponent<EnemySpawner>("EnemySpawner");
+  if (!shopManager) shopManager = s.FindAnyComponent<ShopManager>("ShopManager");
+  optionManager = s.FindAnyComponent<OptionManager>("OptionManager");
 
   // The growth of enemies is content, so that balance lives beside the spawn tables.
   const BattleContent& content = ctx().Get<BattleContent>();

@@ -18,12 +18,6 @@ namespace df {
 
 namespace {
 
-template <class T>
-T* Found(Scene& s, const char* name) {
-  GameObject* o = s.FindAny(name);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 // The tutorialPos entries of the skill-use and making-upgrade steps.
 constexpr int kSkillSlotPoint = 4;
 constexpr int kMakingUpgradePoint = 8;
@@ -31,10 +25,10 @@ constexpr int kMakingUpgradePoint = 8;
 }  // namespace
 
 void TutorialManager::Awake() {
-  optionManager = Found<OptionManager>(scene(), "OptionManager");
-  shopManager = Found<ShopManager>(scene(), "ShopManager");
-  gameManager = Found<GameManager>(scene(), "GameManager");
-  enemySpawner = Found<EnemySpawner>(scene(), "EnemySpawner");
+  optionManager = scene().FindAnyComponent<OptionManager>("OptionManager");
+  shopManager = scene().FindAnyComponent<ShopManager>("ShopManager");
+  gameManager = scene().FindAnyComponent<GameManager>("GameManager");
+  enemySpawner = scene().FindAnyComponent<EnemySpawner>("EnemySpawner");
   if (instructionFinger) instructionFinger->SetActive(false);
 }
 

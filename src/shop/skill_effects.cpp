@@ -23,12 +23,6 @@ namespace df {
 
 namespace {
 
-template <class T>
-T* Named(Scene& s, const char* name) {
-  GameObject* o = s.FindAny(name);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 // The enemy controllers behind the objects tagged "Enemy", in the engine's
 // listing order; a tagged object without one is skipped.
 std::vector<EnemyController*> Enemies(Scene& s) {
@@ -50,9 +44,9 @@ Money Amount(float a) { return Money(static_cast<double>(a)); }
 void SkillManager::Awake() {
   Scene& s = scene();
   s.physics().SetLayersInteract(kProjectileLayer, kProjectileLayer, false);
-  gameManager = Named<GameManager>(s, "GameManager");
-  shopManager = Named<ShopManager>(s, "ShopManager");
-  particleObjectPooler = Named<ObjectPooler>(s, "ParticleObjectPooler");
+  gameManager = s.FindAnyComponent<GameManager>("GameManager");
+  shopManager = s.FindAnyComponent<ShopManager>("ShopManager");
+  particleObjectPooler = s.FindAnyComponent<ObjectPooler>("ParticleObjectPooler");
   // The three places are read once: the projectiles aim where the scene put them at start.
   if (GameObject* o = s.FindAny("MissileDestinationPos")) LinearMissileDestPos = o->position();
   if (GameObject* o = s.FindAny("SkillSpawnPos")) skillSpawnPos = o->position();

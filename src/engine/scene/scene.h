@@ -263,6 +263,12 @@ class Scene {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   // Like Find, but sees inactive objects too (for tools and automation).
   GameObject* FindAny(std::string_view name) const;
+  // The T on the object FindAny names, or null when either is missing.
+  template <class T>
+  T* FindAnyComponent(std::string_view name) const {
+    GameObject* o = FindAny(name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
   template <class T>
   T* FindComponent() const {
     for (Component* c : components_)
