@@ -8,6 +8,7 @@
 #include "engine/content_error.h"
 #include "engine/context.h"
 #include "engine/automation/registry.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/scene.h"
 
 namespace df {
@@ -28,12 +29,11 @@ void PrefabLibrary::LoadDirectory(const std::string& dir, const std::string& rel
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     const std::string name = entry.path().stem().string();
     const std::string file = rel + "/" + fs::relative(entry.path(), dir).string();
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    ReadWholeFile(entry.path().string(), text);  // unreadable reads as empty: bad JSON, as before
     nlohmann::json j;
     try {
-      j = nlohmann::json::parse(ss.str());
+      j = ParseJson(text);
     } catch (const nlohmann::json::parse_error& e) {
       throw ContentError(file, "", "bad JSON at byte " + std::to_string(e.byte));
     }
