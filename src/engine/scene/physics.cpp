@@ -10,13 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace df {
 
 void Collider2D::Awake() {
   auto& ph = scene().physics();
   order_ = ph.nextOrder_++;
-  ph.colliders_.push_back(this);
+  auto& v = ph.colliders_;
+  v.insert(std::lower_bound(v.begin(), v.end(), this), this);
   ph.Register(*this, Physics2D::kCollider);
 }
 
@@ -24,7 +26,7 @@ void Collider2D::OnDestroy() {
   auto& ph = scene().physics();
   ph.Unregister(*this);
   auto& v = ph.colliders_;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (auto at = std::lower_bound(v.begin(), v.end(), this); at != v.end() && *at == this) v.erase(at);
   auto& t = ph.touching_;
   t.erase(std::remove_if(t.begin(), t.end(), [&](auto& p) { return p.first == this || p.second == this; }), t.end());
 }
@@ -164,9 +166,8 @@ Collider2D* Physics2D::OverlapPoint(Vec2 p, uint32_t mask) const {
   return best;
 }
 
-Physics2D::Group& Physics2D::GroupFor(int layer, bool deaf) {
+Physics2D::Group& Physics2D::AddGroup(int layer, bool deaf) {
   const bool indexed = layer >= 0 && layer < 32;
-  if (indexed && groupOf_[layer][deaf] != 0) return groups_[groupOf_[layer][deaf] - 1];
   for (Group& g : groups_)
     if (g.layer == layer && g.deaf == deaf) return g;
   groups_.push_back({layer, deaf, {}});
@@ -203,6 +204,30 @@ void Physics2D::SweepBetween(const std::vector<Box>& a, const std::vector<Box>& 
   }
 }
 
+namespace {
+// A frame's lists are a handful of entries: straight insertion beats the
+// general sort there. Keys never tie in a way the result could show (pairs
+// are distinct, and the sweep finds the same pairs whatever the order of two
+// boxes starting at the same edge).
+template <class T, class Less>
+void SortFew(std::vector<T>& v, Less less) {
+  if (v.size() > 24) {
+    std::sort(v.begin(), v.end(), less);
+    return;
+  }
+  for (size_t i = 1; i < v.size(); ++i) {
+    T x = v[i];
+    size_t j = i;
+    for (; j > 0 && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = x;
+  }
+}
+}  // namespace
+
+bool Physics2D::Registered(const Collider2D* c) const {
+  return std::binary_search(colliders_.begin(), colliders_.end(), c);
+}
+
 void Physics2D::Step(float dt) {
   if (dt > 0.f) {
     for (Rigidbody2D* b : onBodies_) {
@@ -217,15 +242,15 @@ void Physics2D::Step(float dt) {
     if (!c->isActiveAndEnabled()) continue;
     GameObject& o = c->gameObject();
     bool deaf = true;
+    // The object is active (its collider is): a component's own flag settles it.
     for (auto& comp : o.components())
-      if (comp->hearsTriggers() && comp->isActiveAndEnabled()) {
+      if (comp->hearsTriggers() && comp->enabled()) {
         deaf = false;
         break;
       }
     GroupFor(o.layer, deaf).boxes.push_back({c->worldBox(), c});
   }
-  for (Group& g : groups_)
-    std::sort(g.boxes.begin(), g.boxes.end(), [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
+  for (Group& g : groups_) SortFew(g.boxes, [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
   scratch_.clear();
   for (size_t i = 0; i < groups_.size(); ++i) {
     const Group& a = groups_[i];
@@ -237,14 +262,19 @@ void Physics2D::Step(float dt) {
       SweepBetween(a.boxes, b.boxes);
     }
   }
-  std::sort(scratch_.begin(), scratch_.end());
-  // New contacts, in a stable order (by creation of the first collider).
+  SortFew(scratch_, std::less<>());
+  // New contacts, in a stable order (by creation of the first collider). Both
+  // lists are sorted: one walk along the old contacts finds the new ones.
   auto& fresh = fresh_;
   fresh.clear();
-  for (auto& p : scratch_)
-    if (!std::binary_search(touching_.begin(), touching_.end(), p)) fresh.push_back(p);
+  size_t old = 0;
+  for (auto& p : scratch_) {
+    while (old < touching_.size() && touching_[old] < p) ++old;
+    if (old == touching_.size() || touching_[old] != p) fresh.push_back(p);
+  }
   touching_.swap(scratch_);
-  std::sort(fresh.begin(), fresh.end(), [](auto& x, auto& y) {
+  if (fresh.empty()) return;
+  SortFew(fresh, [](auto& x, auto& y) {
     const uint32_t a = std::min(x.first->order(), x.second->order());
     const uint32_t b = std::min(y.first->order(), y.second->order());
     return a != b ? a < b : std::max(x.first->order(), x.second->order()) < std::max(y.first->order(), y.second->order());
@@ -254,9 +284,7 @@ void Physics2D::Step(float dt) {
     // to run, creation order does not, and headless runs must reproduce.
     if (b->order() < a->order()) std::swap(a, b);
     // Either side may have been switched off by an earlier callback of this step.
-    auto live = [this](Collider2D* c) {
-      return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end() && c->isActiveAndEnabled();
-    };
+    auto live = [this](Collider2D* c) { return Registered(c) && c->isActiveAndEnabled(); };
     if (!live(a) || !live(b)) continue;
     ObjectHandle ha = a->gameObject().handle(), hb = b->gameObject().handle();
     for (size_t i = 0; ha.Get() && live(a) && live(b) && i < a->gameObject().components().size(); ++i)

@@ -18,10 +18,6 @@ namespace df {
 
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.f;
-Vec2 Rotate(Vec2 v, float degrees) {
-  const float c = std::cos(degrees * kDeg), s = std::sin(degrees * kDeg);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 }  // namespace
 
 // ---- Component ---------------------------------------------------------------
@@ -189,6 +185,19 @@ GameObject* GameObject::FindDescendant(std::string_view n) const {
   return nullptr;
 }
 
+// The world transform is walked up the parents on every ask: game code writes
+// the local fields directly, so there is no moment to mark a cache stale. An
+// object keeps the cosine and sine of its last rotation instead, so an
+// unchanged rotation costs no trigonometry.
+Vec2 GameObject::RotateBy(Vec2 v, float degrees, RotationCache& cache) {
+  if (degrees != cache.degrees) {
+    cache.cos = std::cos(degrees * kDeg);
+    cache.sin = std::sin(degrees * kDeg);
+    cache.degrees = degrees;
+  }
+  return {v.x * cache.cos - v.y * cache.sin, v.x * cache.sin + v.y * cache.cos};
+}
+
 Vec2 GameObject::position() const { return parent_ ? parent_->TransformPoint(transform.localPosition) : transform.localPosition; }
 
 void GameObject::SetPosition(Vec2 world) {
@@ -211,7 +220,7 @@ Vec2 GameObject::lossyScale() const {
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {
   Vec2 v{local.x * transform.localScale.x, local.y * transform.localScale.y};
-  if (transform.localRotation != 0.f) v = Rotate(v, transform.localRotation);
+  if (transform.localRotation != 0.f) v = RotateBy(v, transform.localRotation, rotationCache_);
   v += transform.localPosition;
   return parent_ ? parent_->TransformPoint(v) : v;
 }
@@ -219,7 +228,7 @@ Vec2 GameObject::TransformPoint(Vec2 local) const {
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
   Vec2 v = parent_ ? parent_->InverseTransformPoint(world) : world;
   v -= transform.localPosition;
-  if (transform.localRotation != 0.f) v = Rotate(v, -transform.localRotation);
+  if (transform.localRotation != 0.f) v = RotateBy(v, -transform.localRotation, inverseRotationCache_);
   return {transform.localScale.x != 0 ? v.x / transform.localScale.x : 0.f,
           transform.localScale.y != 0 ? v.y / transform.localScale.y : 0.f};
 }

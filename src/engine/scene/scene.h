@@ -291,6 +291,14 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
+  // The cosine and sine of the last rotation turned through (degrees), one
+  // for each direction: recomputed only when localRotation changed.
+  struct RotationCache {
+    float degrees = 0.f, cos = 1.f, sin = 0.f;
+  };
+  static Vec2 RotateBy(Vec2 v, float degrees, RotationCache& cache);
+  mutable RotationCache rotationCache_;
+  mutable RotationCache inverseRotationCache_;
 };
 
 class Scene {
