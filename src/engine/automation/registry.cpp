@@ -532,6 +532,13 @@ SceneTemplate SceneLoader::Compile(const Registry& registry, const Json& objects
   return t;
 }
 
+SceneTemplate SceneLoader::CompileOne(const Registry& registry, const Json& object, const std::string& file) {
+  SceneTemplate t;
+  t.file_ = file;
+  CompileNode(registry, object, "[0]", t.objects_.emplace_back());
+  return t;
+}
+
 GameObject* SceneLoader::Stamp(const Step& node, const std::string& file, GameObject* parent) {
   using At = Step::FailAt;
   if (node.failAt == At::BeforeCreate) throw ContentError(file, node.fail.where, node.fail.message);

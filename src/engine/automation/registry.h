@@ -571,6 +571,8 @@ class SceneLoader {
   // Reads a description into a template; never throws for its content (the
   // stamp throws, at the place a load would).
   static SceneTemplate Compile(const Registry& registry, const Json& objects, const std::string& file);
+  // The same for a list of one object, without making the list.
+  static SceneTemplate CompileOne(const Registry& registry, const Json& object, const std::string& file);
 
   // When several files make one scene and refer to each other's objects: set
   // holdReferences, Load every file, then ResolveReferences() (before the

@@ -28,7 +28,18 @@ void PrefabLibrary::LoadDirectory(const std::string& dir, const std::string& rel
   for (auto& entry : fs::recursive_directory_iterator(dir)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     const std::string name = entry.path().stem().string();
-    const std::string file = rel + "/" + fs::relative(entry.path(), dir).string();
+    // The iterator's paths are dir followed by the part below it; resolving
+    // every component of both (as fs::relative does) costs a dozen system calls a file.
+    const std::string full = entry.path().string();
+    std::string_view below = full;
+    if (below.starts_with(dir)) {
+      below.remove_prefix(dir.size());
+      while (below.starts_with('/')) below.remove_prefix(1);
+    } else {
+      below = {};
+    }
+    const std::string file =
+        rel + "/" + (below.empty() ? fs::relative(entry.path(), dir).string() : std::string(below));
     std::string text;
     ReadWholeFile(entry.path().string(), text);  // unreadable reads as empty: bad JSON, as before
     nlohmann::json j;
@@ -59,9 +70,8 @@ const SceneTemplate& PrefabLibrary::TemplateFor(const Registry& registry, std::s
   auto it = templates_.find(name);
   if (it == templates_.end()) {
     const std::string file = node.value("__file", std::string(name));
-    nlohmann::json list = nlohmann::json::array({node});
-    list[0].erase("__file");
-    auto t = std::make_unique<SceneTemplate>(SceneLoader::Compile(registry, list, file));
+    // The "__file" key it carries is a comment to the loader, as every "_" key is.
+    auto t = std::make_unique<SceneTemplate>(SceneLoader::CompileOne(registry, node, file));
     it = templates_.emplace(std::string(name), std::move(t)).first;
   }
   return *it->second;
