@@ -16,6 +16,7 @@
 namespace df {
 
 class Clock;
+struct SceneFiles;
 
 struct GameOptions {
   bool headless = true;
@@ -53,7 +54,8 @@ class Game {
   static std::string FindAssetsDir();
 
  private:
-  void BuildScene();
+  // `files`: the scene files read beforehand (null: read them now).
+  void BuildScene(SceneFiles* files = nullptr);
   GameOptions options_;
   std::unique_ptr<Context> ctx_;
   std::unique_ptr<Scene> scene_;
