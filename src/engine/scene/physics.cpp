@@ -84,8 +84,9 @@ float Collider2D::worldRadius() const {
 
 Rect Collider2D::worldBox() const {
   // center() and worldRadius() in one walk up the parents.
-  const Vec2 s = gameObject().lossyScale();
-  const Vec2 c = gameObject().position() + Vec2{offset.x * s.x, offset.y * s.y};
+  Vec2 at, s;
+  gameObject().PositionAndScale(at, s);
+  const Vec2 c = at + Vec2{offset.x * s.x, offset.y * s.y};
   if (shape == Shape::Circle) {
     const float r = radius * std::max(std::fabs(s.x), std::fabs(s.y));
     return {c.x - r, c.y - r, 2 * r, 2 * r};

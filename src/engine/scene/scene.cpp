@@ -218,10 +218,38 @@ Vec2 GameObject::lossyScale() const {
   return s;
 }
 
-Vec2 GameObject::TransformPoint(Vec2 local) const {
+namespace {
+// Carries v from o's local space to the world on the way up and hands back
+// o's lossy scale on the way down: the same operations, in the same order,
+// as TransformPoint and lossyScale each do on their own walk.
+Vec2 CarryOutAndScale(const GameObject& o, Vec2& v) {
+  const Transform& t = o.transform;
+  v = o.ToParentSpace(v);
+  if (!o.parent()) return t.localScale;
+  const Vec2 p = CarryOutAndScale(*o.parent(), v);
+  return {t.localScale.x * p.x, t.localScale.y * p.y};
+}
+}  // namespace
+
+void GameObject::PositionAndScale(Vec2& worldPosition, Vec2& worldScale) const {
+  worldPosition = transform.localPosition;
+  if (!parent_) {
+    worldScale = transform.localScale;
+    return;
+  }
+  const Vec2 p = CarryOutAndScale(*parent_, worldPosition);
+  worldScale = {transform.localScale.x * p.x, transform.localScale.y * p.y};
+}
+
+Vec2 GameObject::ToParentSpace(Vec2 local) const {
   Vec2 v{local.x * transform.localScale.x, local.y * transform.localScale.y};
   if (transform.localRotation != 0.f) v = RotateBy(v, transform.localRotation, rotationCache_);
   v += transform.localPosition;
+  return v;
+}
+
+Vec2 GameObject::TransformPoint(Vec2 local) const {
+  const Vec2 v = ToParentSpace(local);
   return parent_ ? parent_->TransformPoint(v) : v;
 }
 
@@ -324,6 +352,7 @@ void Scene::SyncLive(Component* c) {
                     (c->updates_ || !c->started_);
   if (want == c->live_) return;
   c->live_ = want;
+  if (!c->started_) liveUnstarted_ += want ? 1 : -1;
   if (want) live_.Insert(c, c->stamp_);
   else live_.Erase(c, c->stamp_);
 }
@@ -512,12 +541,15 @@ Component* Scene::FindComponentByTypeName(std::string_view typeName) const {
 void Scene::Tick() {
   // Start, then Update, over the live components that exist when the frame
   // begins (one made during the frame waits for the next).
+  // Most frames every live component has started: the Start walk is skipped.
   const uint64_t limit = live_.peekStamp();
-  live_.Walk(limit, [](Component* c) {
-    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) return;
-    c->started_ = true;
-    c->Start();
-  });
+  if (liveUnstarted_ > 0)
+    live_.Walk(limit, [this](Component* c) {
+      if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) return;
+      c->started_ = true;
+      --liveUnstarted_;  // it is live: the walk visits only live ones
+      c->Start();
+    });
   live_.Walk(limit, [this](Component* c) {
     if (!c->started_ || !c->isActiveAndEnabled()) return;
     c->Update();

@@ -241,7 +241,11 @@ class GameObject {
   float rotation() const;
   void SetRotation(float worldDegrees);
   Vec2 lossyScale() const;
+  // position() and lossyScale() from one walk up the parents (a collider's box needs both).
+  void PositionAndScale(Vec2& worldPosition, Vec2& worldScale) const;
   Vec2 TransformPoint(Vec2 local) const;
+  // One step of TransformPoint: a point of this object's space in its parent's.
+  Vec2 ToParentSpace(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
 
   // Components.
@@ -391,6 +395,7 @@ class Scene {
   std::vector<Component*> components_;
   std::vector<uint64_t> componentStamps_;  // the stamp of each entry of components_, kept when it is nulled
   LiveComponents live_;  // the enabled components of active objects, in creation order
+  int64_t liveUnstarted_ = 0;  // how many of live_ have not started yet
   std::vector<ObjectHandle> pendingDestroy_;  // handles: a doomed object may go with its parent first
   std::vector<Component*> pendingAwake_;  // entries nulled when their component goes
   size_t awakeNext_ = 0;                  // the next entry of pendingAwake_ to wake
