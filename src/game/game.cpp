@@ -46,7 +46,7 @@ constexpr Hooks kSubsystems[] = {
 // faults of a start come in the order they always came.
 struct SceneFiles {
   std::vector<std::string> names;
-  std::vector<nlohmann::json> docs;
+  std::vector<SceneTemplate> templates;  // compiled where read: the trees are freed there too
   std::exception_ptr listFault;  // main.json or its list of files: before anything is built
   std::exception_ptr fileFault;  // reading file number docs.size()
 };
@@ -54,7 +54,7 @@ struct SceneFiles {
 namespace {
 const char* const kMainFile = "scene/main.json";
 
-SceneFiles ReadSceneFiles(const std::string& assetsDir) {
+SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry) {
   SceneFiles f;
   size_t n = 0;
   std::optional<ContentReader> list;
@@ -70,7 +70,7 @@ SceneFiles ReadSceneFiles(const std::string& assetsDir) {
   try {
     for (size_t i = 0; i < n; ++i) {
       f.names.push_back(list->At(i).String());
-      f.docs.push_back(ContentReader::LoadFile(assetsDir, f.names.back()));
+      f.templates.push_back(SceneLoader::Compile(registry, ContentReader::LoadFile(assetsDir, f.names.back()), f.names.back()));
     }
   } catch (...) {
     f.fileFault = std::current_exception();
@@ -110,12 +110,14 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // Headless runs keep the null audio, which records what was asked of it.
   if (!options_.headless) c.SetAudio(MakeSdlAudio());
 
-  // Reading the scene files needs nothing of what follows: it runs beside the
-  // pictures, sounds and content (and is waited for, should any of them throw).
-  std::future<SceneFiles> sceneFiles = std::async(std::launch::async, ReadSceneFiles, c.assetsDir);
-
   ExposeEngine(c.registry());
   for (const Hooks& h : kSubsystems) h.expose(c.registry());
+
+  // Reading and compiling the scene files needs only the registry, which is
+  // complete now and only read from here on: it runs beside the pictures,
+  // sounds and content (and is waited for, should any of them throw).
+  std::future<SceneFiles> sceneFiles =
+      std::async(std::launch::async, ReadSceneFiles, c.assetsDir, std::cref(c.registry()));
 
   LoadCoreContent(c.Get<CoreContent>(), c.assetsDir);
   // Only a first run reads the initial state, so a saved game keeps its own step.
@@ -139,19 +141,16 @@ Game::~Game() {
 void Game::BuildScene(SceneFiles* prepared) {
   const std::string mainFile = kMainFile;
   SceneFiles now;
-  if (!prepared) now = ReadSceneFiles(ctx_->assetsDir);
+  if (!prepared) now = ReadSceneFiles(ctx_->assetsDir, ctx_->registry());
   SceneFiles& files = prepared ? *prepared : now;
   if (files.listFault) std::rethrow_exception(files.listFault);
-  const size_t n = files.docs.size();
+  const size_t n = files.templates.size();
   SceneLoader loader(*scene_, ctx_->registry());
   // Files may refer to each other's objects: resolve references once all exist.
   loader.holdReferences = true;
   scene_->BeginBuild();
   try {
-    for (size_t i = 0; i < n; ++i) {
-      nlohmann::json doc = std::move(files.docs[i]);
-      loader.Load(doc, files.names[i]);
-    }
+    for (size_t i = 0; i < n; ++i) loader.Load(files.templates[i]);
     if (files.fileFault) std::rethrow_exception(files.fileFault);
     loader.ResolveReferences();
     // The managers every other part leans on; a listing that leaves one out
