@@ -14,6 +14,7 @@
 // description's) is kept in the media cache after it is rendered, and a later
 // run maps it from there instead: its pages are read in only as it plays, so
 // neither the rendering nor the memory of the whole music is paid at start.
+// Once kept, even the run that rendered it plays it from there.
 //
 // The device is opened with 32-bit stereo samples at 44.1 kHz (SDL converts
 // for the hardware when it differs) and every clip is stored at
@@ -164,7 +165,16 @@ std::unique_ptr<Clip> Make(const std::function<std::vector<float>()>& make, cons
   }
   std::unique_ptr<Clip> clip = Convert(Render(make), freq, format, channels);
   // A clip that failed to render or convert is not kept: the next run tries again.
-  if (keep && clip->samples) cache.Write("clip", key, clip->bytes.data(), clip->bytes.size());
+  if (keep && clip->samples && cache.Write("clip", key, clip->bytes.data(), clip->bytes.size())) {
+    // Kept: from now on it plays from the cache's pages, as in a later run,
+    // and the first session does not hold every clip on the heap.
+    if (auto m = cache.Map("clip", key, MediaCache::Residence::AsTouched); m && m->size() == clip->bytes.size()) {
+      auto mapped = std::make_unique<Clip>();
+      mapped->Point(m->data(), m->size());
+      mapped->mapped = std::move(m);
+      return mapped;
+    }
+  }
   return clip;
 }
 
