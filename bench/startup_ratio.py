@@ -10,8 +10,10 @@ software renderer, a fresh data directory per game run and the window script
   exit   last presented frame to the end of the process
 
 The game's media cache starts empty in a folder of the run's own: the first
-game run makes it (its figures are printed apart, as "cold"), the measured
-runs read it, as every start after the first one does.
+game run makes it (its figures are printed apart, as "cold"; it plays two
+more seconds, so that the sound worker finishes every clip, the music
+included, as any real first session does), the measured runs read it, as
+every start after the first one does.
 
 Usage: bench/startup_ratio.py [RUNS] [BUILD_DIR]   (defaults 10, build)
 Set DF_STARTUP_GL=1 to measure with the accelerated renderer instead.
@@ -33,6 +35,9 @@ work = tempfile.mkdtemp(prefix="df_startup_")
 script = os.path.join(work, "script.txt")
 with open(script, "w") as f:
     f.write("frames 1\nquit\n")
+cold_script = os.path.join(work, "cold.txt")
+with open(cold_script, "w") as f:
+    f.write("frames 1\nwait 2\nquit\n")
 
 display = ":%d" % (90 + os.getpid() % 500)
 xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "720x1280x24", "-nolisten", "tcp"],
@@ -64,7 +69,7 @@ def run(argv):
 
 results = {"floor": [], "game": []}
 try:
-    cold = run([game, "--data-dir", os.path.join(work, "cold"), "--seed", "1", "--script", script])
+    cold = run([game, "--data-dir", os.path.join(work, "cold"), "--seed", "1", "--script", cold_script])
     for i in range(runs):
         results["floor"].append(run([floor]))
         data = os.path.join(work, "data%d" % i)

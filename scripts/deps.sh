@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need, when any is missing.
 # Usage: scripts/deps.sh [build|window]   (window adds Xvfb, xdotool, ImageMagick and x11-utils)
 set -euo pipefail
-pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev
+pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
       libsqlite3-dev libsodium-dev libpng-dev fonts-wqy-microhei libgtest-dev libgmock-dev libbenchmark-dev
       gnuplot-nox parallel)
 if [ "${1:-build}" = window ]; then

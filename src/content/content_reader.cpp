@@ -6,15 +6,15 @@
 #include <utility>
 #include <sstream>
 
+#include "engine/scene/json_reader.h"
+
 namespace df {
 
 nlohmann::json ContentReader::LoadFile(const std::string& assetsDir, const std::string& relPath) {
-  std::ifstream in(assetsDir + "/" + relPath, std::ios::binary);
-  if (!in) throw ContentError(relPath, "", "file is missing or unreadable");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  if (!ReadWholeFile(assetsDir + "/" + relPath, text)) throw ContentError(relPath, "", "file is missing or unreadable");
   try {
-    return nlohmann::json::parse(ss.str());
+    return ParseJson(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(relPath, "", std::string("bad JSON at byte ") + std::to_string(e.byte));
   } catch (const nlohmann::json::exception& e) {  // a number too large for a double, say

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "engine/media/audio.h"
@@ -17,6 +18,11 @@ Context::Context()
     : registry_(std::make_unique<Registry>()),
       audio_(std::make_unique<NullAudio>()),
       clipboard_(std::make_unique<MemoryClipboard>()) {}
+size_t Context::NextTypeSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Context::~Context() {
   if (logFile_) std::fclose(logFile_);
 }

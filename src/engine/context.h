@@ -60,14 +60,22 @@ class Context {
 
   template <class T>
   T& Get() {
+    // Components ask for their services every frame: a number per type
+    // indexes the slot, where hashing the type's name cost more than the ask.
+    const size_t id = TypeSlot<T>::id;
+    if (id < byId_.size() && byId_[id]) return *static_cast<T*>(byId_[id]);
+    T* p;
     auto it = slots_.find(typeid(T));
     if (it == slots_.end()) {
       auto holder = std::make_unique<Holder<T>>();
-      T* p = &holder->value;
+      p = &holder->value;
       slots_.emplace(typeid(T), std::move(holder));
-      return *p;
+    } else {
+      p = &static_cast<Holder<T>*>(it->second.get())->value;
     }
-    return static_cast<Holder<T>*>(it->second.get())->value;
+    if (id >= byId_.size()) byId_.resize(id + 1, nullptr);
+    byId_[id] = p;
+    return *p;
   }
 
  private:
@@ -78,7 +86,14 @@ class Context {
   struct Holder : HolderBase {
     T value{};
   };
-  std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> slots_;
+  // Numbers types in the order they are first asked for, once per process.
+  static size_t NextTypeSlot();
+  template <class T>
+  struct TypeSlot {
+    static inline const size_t id = NextTypeSlot();
+  };
+  std::vector<void*> byId_;  // the services of slots_ by type number, null where none is made yet
+  std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> slots_;  // owns the services
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<Clipboard> clipboard_;

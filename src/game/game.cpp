@@ -6,7 +6,11 @@
 #include "game/game.h"
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
+#include <future>
+#include <optional>
+#include <vector>
 
 #include "battle/battle_content.h"
 #include "content/content_reader.h"
@@ -35,6 +39,44 @@ constexpr Hooks kSubsystems[] = {
     {ExposePersistence, LoadPersistence}, {ExposeProgression, LoadProgression},
     {ExposeUi, LoadUi},               {ExposeServices, LoadServices},
 };
+}  // namespace
+
+// The scene files as read and parsed, in listing order, up to the first one
+// that failed; its error is thrown when the build reaches it, so that the
+// faults of a start come in the order they always came.
+struct SceneFiles {
+  std::vector<std::string> names;
+  std::vector<SceneTemplate> templates;  // compiled where read: the trees are freed there too
+  std::exception_ptr listFault;  // main.json or its list of files: before anything is built
+  std::exception_ptr fileFault;  // reading file number docs.size()
+};
+
+namespace {
+const char* const kMainFile = "scene/main.json";
+
+SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry) {
+  SceneFiles f;
+  size_t n = 0;
+  std::optional<ContentReader> list;
+  nlohmann::json main;
+  try {
+    main = ContentReader::LoadFile(assetsDir, kMainFile);
+    list.emplace(ContentReader(main, kMainFile).Field("files"));
+    n = list->ArraySize();
+  } catch (...) {
+    f.listFault = std::current_exception();
+    return f;
+  }
+  try {
+    for (size_t i = 0; i < n; ++i) {
+      f.names.push_back(list->At(i).String());
+      f.templates.push_back(SceneLoader::Compile(registry, ContentReader::LoadFile(assetsDir, f.names.back()), f.names.back()));
+    }
+  } catch (...) {
+    f.fileFault = std::current_exception();
+  }
+  return f;
+}
 }  // namespace
 
 std::string Game::FindAssetsDir() {
@@ -71,6 +113,12 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   ExposeEngine(c.registry());
   for (const Hooks& h : kSubsystems) h.expose(c.registry());
 
+  // Reading and compiling the scene files needs only the registry, which is
+  // complete now and only read from here on: it runs beside the pictures,
+  // sounds and content (and is waited for, should any of them throw).
+  std::future<SceneFiles> sceneFiles =
+      std::async(std::launch::async, ReadSceneFiles, c.assetsDir, std::cref(c.registry()));
+
   LoadCoreContent(c.Get<CoreContent>(), c.assetsDir);
   // Only a first run reads the initial state, so a saved game keeps its own step.
   if (options_.skipTutorial) c.Get<CoreContent>().initialState["tutorialOrder"] = kTutorialDoneOrder;
@@ -81,28 +129,32 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   c.Get<PrefabLibrary>().CheckAll(c);
 
   scene_ = std::make_unique<Scene>(c);
-  BuildScene();
+  SceneFiles files = sceneFiles.get();
+  BuildScene(&files);
+  // Thousands of small values: freeing them need not hold up the first frame.
+  sceneFilesFreed_ = std::async(std::launch::async, [f = std::move(files)]() mutable { SceneFiles gone = std::move(f); });
 }
 
 Game::~Game() {
+  if (sceneFilesFreed_.valid()) sceneFilesFreed_.wait();
   scene_.reset();
   ctx_.reset();
 }
 
-void Game::BuildScene() {
-  const std::string mainFile = "scene/main.json";
-  const nlohmann::json main = ContentReader::LoadFile(ctx_->assetsDir, mainFile);
-  ContentReader files = ContentReader(main, mainFile).Field("files");
-  const size_t n = files.ArraySize();
+void Game::BuildScene(SceneFiles* prepared) {
+  const std::string mainFile = kMainFile;
+  SceneFiles now;
+  if (!prepared) now = ReadSceneFiles(ctx_->assetsDir, ctx_->registry());
+  SceneFiles& files = prepared ? *prepared : now;
+  if (files.listFault) std::rethrow_exception(files.listFault);
+  const size_t n = files.templates.size();
   SceneLoader loader(*scene_, ctx_->registry());
   // Files may refer to each other's objects: resolve references once all exist.
   loader.holdReferences = true;
   scene_->BeginBuild();
   try {
-    for (size_t i = 0; i < n; ++i) {
-      const std::string rel = files.At(i).String();
-      loader.Load(ContentReader::LoadFile(ctx_->assetsDir, rel), rel);
-    }
+    for (size_t i = 0; i < n; ++i) loader.Load(files.templates[i]);
+    if (files.fileFault) std::rethrow_exception(files.fileFault);
     loader.ResolveReferences();
     // The managers every other part leans on; a listing that leaves one out
     // cannot make a game that plays.

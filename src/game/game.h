@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 namespace df {
 
 class Clock;
+struct SceneFiles;
 
 struct GameOptions {
   bool headless = true;
@@ -53,12 +55,14 @@ class Game {
   static std::string FindAssetsDir();
 
  private:
-  void BuildScene();
+  // `files`: the scene files read beforehand (null: read them now).
+  void BuildScene(SceneFiles* files = nullptr);
   GameOptions options_;
   std::unique_ptr<Context> ctx_;
   std::unique_ptr<Scene> scene_;
   bool quitRequested_ = false;
   bool quitDone_ = false;
+  std::future<void> sceneFilesFreed_;  // the start's scene templates, freed beside the game
 };
 
 }  // namespace df

@@ -376,6 +376,39 @@ TEST(GameArt, EveryFileParsesAndRasterises) {
   }
 }
 
+// A window of the image is exactly that part of the whole one, wherever it
+// falls: across shape edges, mirror lines and gradients, at the image's
+// borders, and clipped when it reaches past them.
+TEST(GameArt, RasterWindowsAreExactPartsOfTheWholeImage) {
+  const std::vector<std::string> names = {"land0_background0", "land0_foreground1", "hud_shade", "demon0_body",
+                                          "ui_round_button", "weapon_03"};
+  for (const std::string& name : names) {
+    const Picture* pic = GameArt().Find(name);
+    ASSERT_NE(pic, nullptr) << name;
+    for (float scale : {0.37f, 1.25f}) {
+      const RasterImage whole = Rasterise(*pic, scale);
+      const int w = whole.w, h = whole.h;
+      const std::vector<RasterWindow> windows = {
+          {0, 0, w, h},          {0, 0, w / 3 + 1, h},     {w / 3, 0, w / 3 + 1, h / 2 + 1}, {w / 2, h / 3, w, h},
+          {w - 1, h - 1, 1, 1},  {-5, -5, 12, 9},          {w / 4, h / 4, 1, h / 2 + 1}};
+      for (const RasterWindow& win : windows) {
+        const RasterImage part = Rasterise(*pic, scale, win);
+        const int x0 = std::max(win.x, 0), y0 = std::max(win.y, 0);
+        ASSERT_EQ(part.w, std::min(w, win.x + win.w) - x0) << name;
+        ASSERT_EQ(part.h, std::min(h, win.y + win.h) - y0) << name;
+        int differ = 0;
+        for (int y = 0; y < part.h; ++y)
+          differ += std::memcmp(&part.rgba[static_cast<size_t>(y) * part.w],
+                                &whole.rgba[static_cast<size_t>(y + y0) * w + x0], static_cast<size_t>(part.w) * 4) != 0;
+        EXPECT_EQ(differ, 0) << name << " at " << scale << ", window " << win.x << "," << win.y << " " << win.w << "x"
+                             << win.h << ": rows that differ";
+      }
+    }
+    EXPECT_THROW(Rasterise(*pic, 1.f, RasterWindow{0, 0, 0, 5}), std::invalid_argument);
+    EXPECT_THROW(Rasterise(*pic, 1.f, RasterWindow{100000, 0, 5, 5}), std::invalid_argument);
+  }
+}
+
 TEST(GameArt, ItemsHaveThirtyTwoDistinctLevelsPerCategory) {
   for (const char* category : {"weapon", "shield", "potion"}) {
     RasterImage previous;

@@ -363,5 +363,73 @@ TEST_F(SceneLoaderTest, HeldReferencesReachAcrossFiles) {
   }
 }
 
+// Everything a build decides about an object tree, fields of every component included.
+Json Describe(const Registry& reg, const GameObject& o) {
+  Json j = {{"name", o.name.str()}, {"tag", o.tag}, {"layer", o.layer}, {"active", o.activeSelf()},
+            {"pos", {o.transform.localPosition.x, o.transform.localPosition.y}},
+            {"rot", o.transform.localRotation},
+            {"scale", {o.transform.localScale.x, o.transform.localScale.y}}};
+  for (auto& c : o.components()) {
+    const TypeInfo* t = reg.Find(c->TypeName());
+    j["components"].push_back({{"type", std::string(c->TypeName())}, {"fields", t->get(t->fromComponent(c.get()))}});
+  }
+  for (auto& ch : o.children()) j["children"].push_back(Describe(reg, *ch));
+  return j;
+}
+
+TEST_F(SceneLoaderTest, ATemplateStampsIndependentCopiesEqualToAFreshLoad) {
+  const char* json = R"([{"name": "Copy", "tag": "Enemy", "layer": 8, "pos": [1, -2], "scale": [0.5, 2], "rot": 30,
+    "components": [{"type": "Probe", "count": 7, "values": [4, 5], "outer": {"inner": {"at": [1, 2]}},
+                    "target": "Copy/Eye"}],
+    "children": [{"name": "Eye", "active": false, "components": [{"type": "Text", "text": "눈", "color": "#ff000080"}]}]}])";
+  GameObject* fresh = Load(json, "prefabs/copy.json").front();
+  const Json expected = Describe(reg, *fresh);
+  const int awakesOfFresh = stats().awakes;
+
+  const SceneTemplate t = SceneLoader::Compile(reg, Json::parse(json), "prefabs/copy.json");
+  SceneLoader loader(scene, reg);
+  GameObject* a = loader.Load(t).front();
+  GameObject* b = loader.Load(t).front();
+  EXPECT_EQ(Describe(reg, *a), expected);
+  EXPECT_EQ(Describe(reg, *b), expected);
+  EXPECT_EQ(stats().awakes, 3 * awakesOfFresh);  // each copy wakes once its own build ends
+
+  // Copies share nothing: changing one leaves the other and later stamps as made.
+  Probe* pa = a->GetComponent<Probe>();
+  pa->values.push_back(9);
+  pa->outer.inner.at = {7, 7};
+  a->GetChild(0)->GetComponent<Text>()->text = "changed";
+  a->GetChild(0)->name = "Renamed";
+  EXPECT_EQ(Describe(reg, *b), expected);
+  EXPECT_EQ(Describe(reg, *loader.Load(t).front()), expected);
+  // The reference names an object by path, found as a fresh load finds it.
+  EXPECT_EQ(b->GetComponent<Probe>()->target, fresh->GetChild(0));
+}
+
+TEST_F(SceneLoaderTest, ABadTemplateFailsAtEveryStampAsTheLoadDoesAndLeavesNothing) {
+  const char* json = R"([{"name": "Ok", "components": [{"type": "Probe"}]},
+                         {"name": "Bad", "children": [{"name": "Child", "components": [{"type": "Probe", "speed": "fast"}]}]}])";
+  std::string fromLoad;
+  try {
+    Load(json);
+  } catch (const ContentError& e) {
+    fromLoad = e.what();
+  }
+  EXPECT_EQ(fromLoad, "scene/test.json: [1](Bad).children[0](Child).components[0].speed: expected a number, got string");
+  const SceneTemplate t = SceneLoader::Compile(reg, Json::parse(json), "scene/test.json");
+  SceneLoader loader(scene, reg);
+  for (int i = 0; i < 2; ++i) {
+    try {
+      loader.Load(t);
+      ADD_FAILURE() << "stamped a bad template";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()), fromLoad);
+    }
+  }
+  EXPECT_EQ(stats().awakes, 0);
+  Frames(1);
+  EXPECT_TRUE(scene.roots().empty());
+}
+
 }  // namespace
 }  // namespace df::testing

@@ -1,5 +1,6 @@
 // scene_test.cpp — scene objects (hierarchy, lookups, destroy, handles) and the
 // component lifecycle, with frames stepped by hand.
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -240,6 +241,77 @@ TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(j, (Journal{"late.Awake", "late.OnEnable"}));
   Frames(1);
   EXPECT_EQ(j, (Journal{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
+}
+
+TEST_F(SceneTest, WorldTransformFollowsAParentThatMovesRotatesAndScales) {
+  GameObject* root = scene.CreateObject("Root");
+  GameObject* arm = scene.CreateObject("Arm", root);
+  GameObject* hand = scene.CreateObject("Hand", arm);
+  GameObject* tip = scene.CreateObject("Tip", hand);
+  root->transform.localPosition = {1, 2};
+  arm->transform.localRotation = 90;
+  hand->transform.localPosition = {2, 0};
+  tip->transform.localPosition = {1, 0};
+  EXPECT_NEAR(tip->position().x, 1, 1e-5);
+  EXPECT_NEAR(tip->position().y, 5, 1e-5);
+
+  // The same parent turned, moved and scaled again: no stale turn is kept,
+  // in either direction.
+  arm->transform.localRotation = 180;
+  root->transform.localPosition = {0, 0};
+  hand->transform.localScale = {2, 3};
+  EXPECT_NEAR(tip->position().x, -4, 1e-5);
+  EXPECT_NEAR(tip->position().y, 0, 1e-5);
+  tip->SetPosition({-2, -3});
+  EXPECT_NEAR(tip->transform.localPosition.x, 0, 1e-5);
+  EXPECT_NEAR(tip->transform.localPosition.y, 1, 1e-5);
+  arm->transform.localRotation = 0;
+  EXPECT_NEAR(tip->position().x, 2, 1e-5);
+  EXPECT_NEAR(tip->position().y, 3, 1e-5);
+  tip->SetPosition({2, 0});
+  EXPECT_NEAR(tip->transform.localPosition.y, 0, 1e-5);
+
+  // The one-walk form gives exactly what the two asks give, at every depth.
+  arm->transform.localRotation = 37.5f;
+  root->transform.localScale = {0.7f, -1.3f};
+  tip->transform.localScale = {1.1f, 0.9f};
+  for (GameObject* o : {root, arm, hand, tip}) {
+    Vec2 at, s;
+    o->PositionAndScale(at, s);
+    EXPECT_EQ(at, o->position()) << o->name;
+    EXPECT_EQ(s, o->lossyScale()) << o->name;
+  }
+}
+
+TEST_F(SceneTest, AComponentSwitchedAboutBeforeItsFirstFrameStillStartsOnce) {
+  Journal& j = journal;
+  scene.CreateObject("Old")->AddComponent<Recorder>(&j, "old");
+  Frames(2);  // every live component has started
+  j.clear();
+
+  GameObject* o = scene.CreateObject("O");
+  o->SetActive(false);
+  auto* r = o->AddComponent<Recorder>(&j, "r");
+  o->SetActive(true);
+  r->SetEnabled(false);
+  r->SetEnabled(true);
+  o->SetActive(false);
+  o->SetActive(true);
+  GameObject* gone = scene.CreateObject("Gone");
+  gone->AddComponent<Recorder>(&j, "gone");
+  scene.Destroy(gone);
+  Frames(1);
+  j.erase(std::remove_if(j.begin(), j.end(), [](const std::string& s) { return s.rfind("old.", 0) == 0; }), j.end());
+  EXPECT_EQ(j, (Journal{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable", "r.OnDisable", "r.OnEnable",
+                        "gone.Awake", "gone.OnEnable", "gone.OnDisable", "r.Start", "r.Update", "gone.OnDestroy"}));
+
+  // Switched off and on again after it started: no second Start.
+  j.clear();
+  o->SetActive(false);
+  o->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "r.Start"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "r.Update"), 1);
 }
 
 TEST_F(SceneTest, ClearKeepsObjectsMarkedToSurvive) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "engine/media/audio.h"
 
@@ -75,6 +76,32 @@ TEST_F(AudioCacheTest, AClipRenderedOnceIsTakenFromTheCacheNextTime) {
   EXPECT_EQ(Run({"one", "changed"}), 1);  // a changed description is a new clip
   EXPECT_EQ(Run({""}), 1);                // no fingerprint: never kept
   EXPECT_EQ(Run({""}), 1);
+}
+
+// Once kept, a clip plays from the cache's pages in the very run that
+// rendered it: what the device gets is the clip at its volume, whole.
+TEST_F(AudioCacheTest, TheRunThatRendersAClipPlaysItFromTheCache) {
+  const std::string file = (root_ / "capture.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  {
+    auto audio = MakeSdlAudio();
+    ASSERT_FALSE(audio->muted());
+    const int rate = audio->sampleRate();
+    audio->RegisterClipSource("tone", [rate] { return std::vector<float>(static_cast<size_t>(rate / 5), 0.8f); }, "tone");
+    audio->PlayEffect("tone", 0.5f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_DISKAUDIODELAY");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(Entries().size(), 1u);
+  std::ifstream in(file, std::ios::binary);
+  int32_t v;
+  size_t loud = 0;
+  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) loud += std::fabs(v / 2147483647.0 - 0.4) < 0.02;
+  EXPECT_NEAR(static_cast<double>(loud), 44100 / 5 * 2, 44100 / 50) << "stereo samples at the clip's level";
 }
 
 TEST_F(AudioCacheTest, ADamagedEntryIsRenderedAgainAndReplaced) {

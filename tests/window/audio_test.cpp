@@ -1,4 +1,4 @@
-// audio_test.cpp — the SDL_mixer backend on SDL's dummy and disk drivers, and
+// audio_test.cpp — the SDL audio backend on SDL's dummy and disk drivers, and
 // the muted fallback when no device opens.
 #include <gtest/gtest.h>
 

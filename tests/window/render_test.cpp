@@ -4,6 +4,7 @@
 
 #include "engine/ui/events.h"
 #include "engine/scene/render_components.h"
+#include "engine/platform/sdl/sdl_scene_renderer.h"
 #include "engine/platform/sdl/sdl_text.h"
 #include "engine/ui/ui.h"
 #include "window_fixture.h"
@@ -297,6 +298,60 @@ TEST(TextPainter, CacheStaysBounded) {
     }
     EXPECT_GT(most, 100u);   // it does cache
     EXPECT_LE(most, 1000u);  // and forgets
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
+// A sprite far wider than the view (the landscape layers) is drawn from tiles:
+// only those in view get a texture, they meet without a gap or a shift, and
+// they are given back once out of view for a while.
+TEST_F(RenderTest, WideSpriteIsDrawnFromTilesInViewOnly) {
+  // 4000 px at 100 px a unit: stripes 50 px wide, red then blue.
+  std::string shapes;
+  for (int i = 0; i < 80; ++i)
+    shapes += std::string(i ? "," : "") + R"({"kind":"rect","x":)" + std::to_string(i * 50) + R"(,"y":0,"w":50,"h":100,"fill":)" +
+              (i % 2 ? "\"#0000ff\"" : "\"#ff0000\"") + "}";
+  ctx.Get<PictureLibrary>().Add(InlinePicture("stripes", R"({"w":4000,"h":100,"shapes":[)" + shapes + "]}"));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(r, nullptr) << SDL_GetError();
+  {
+    SceneRenderer renderer(r, ctx, WindowOptions{}.fontPath);
+    SpriteRenderer* s = Sprite("stripes", {0, 0});
+    auto row = [&] {
+      renderer.Draw(scene, {450, 800});
+      std::vector<Uint32> px(450);
+      const SDL_Rect line{0, 400, 450, 1};
+      EXPECT_EQ(SDL_RenderReadPixels(r, &line, SDL_PIXELFORMAT_ARGB8888, px.data(), 450 * 4), 0) << SDL_GetError();
+      return px;
+    };
+    // Drawn at the tiles' own scale, then a little smaller than they were made
+    // for (so each tile is stretched to a width that is no whole number of px).
+    for (float scale : {1.f, 0.97f}) {
+      s->gameObject().transform.localScale = {scale, scale};
+      int wrong = 0;
+      for (int shift = 0; shift < 8; ++shift) {  // places across the pixel grid
+        const float offset = 0.0037f + 0.0013f * static_cast<float>(shift);
+        s->gameObject().transform.localPosition.x = offset;
+        const float width = 50.f * scale, left = 225.f + offset * 100.f - 2000.f * scale;
+        const std::vector<Uint32> px = row();
+        for (int x = 0; x < 450; ++x) {
+          const float stripe = (static_cast<float>(x) + 0.5f - left) / width;
+          if (std::fabs(stripe - std::round(stripe)) * width < 1.5f) continue;  // a stripe's soft edge
+          const Uint32 p = px[static_cast<size_t>(x)];
+          const Rgb got{static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255), static_cast<int>(p & 255)};
+          wrong += !Near(got, static_cast<int>(std::floor(stripe)) % 2 ? kBlue : kRed);
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "at scale " << scale;
+      EXPECT_GE(renderer.liveTiles(), 2u);
+      EXPECT_LE(renderer.liveTiles(), 3u);  // of 16
+      // Out of view long enough, its tiles go.
+      s->gameObject().transform.localPosition.x = 100.f;
+      for (uint64_t i = 0; i <= SceneRenderer::kTileKeepFrames + 1; ++i) renderer.Draw(scene, {450, 800});
+      EXPECT_EQ(renderer.liveTiles(), 0u);
+    }
   }
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(surface);

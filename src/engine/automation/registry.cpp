@@ -181,6 +181,11 @@ df::Component* Registry::Create(std::string_view typeName, GameObject& object) c
   return it == factories_.end() ? nullptr : it->second(object);
 }
 
+const std::function<df::Component*(GameObject&)>* Registry::Factory(std::string_view typeName) const {
+  auto it = factories_.find(typeName);
+  return it == factories_.end() ? nullptr : &it->second;
+}
+
 namespace {
 // Follows pointers until a non-pointer node.
 Node Settle(Node n) {
@@ -304,6 +309,24 @@ Json Registry::Call(Scene& scene, std::string_view path, const std::vector<Json>
   }
 }
 
+bool Registry::ApplyField(Node node, const std::string& key, const FieldInfo& field, const Json& value,
+                          const SetContext& ctx, std::string& error) const {
+  void* fp = field.address(node.ptr);
+  const TypeInfo* ft = field.type;
+  if (!ft->set) {
+    // A pointer to a struct, or a struct: apply member by member.
+    Node sub = Settle(Node{fp, ft});
+    if (sub && value.is_object() && sub.type->fields.size()) {
+      if (!Apply(sub, value, ctx, error)) return error = key + "." + error, false;
+      return true;
+    }
+    return error = "field '" + key + "' cannot be set", false;
+  }
+  std::string err;
+  if (!ft->set(fp, value, ctx, err)) return error = key + ": " + err, false;
+  return true;
+}
+
 bool Registry::Apply(Node node, const Json& fields, const SetContext& ctx, std::string& error) const {
   if (!fields.is_object()) return error = "expected an object of fields", false;
   for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -311,19 +334,7 @@ bool Registry::Apply(Node node, const Json& fields, const SetContext& ctx, std::
     // "type" names the component in scene data; it is a field only where one is called so.
     if (f == node.type->fields.end() && it.key() == "type") continue;
     if (f == node.type->fields.end()) return error = "no field '" + it.key() + "' on " + node.type->name, false;
-    void* fp = f->second.address(node.ptr);
-    const TypeInfo* ft = f->second.type;
-    if (!ft->set) {
-      // A pointer to a struct, or a struct: apply member by member.
-      Node sub = Settle(Node{fp, ft});
-      if (sub && it.value().is_object() && sub.type->fields.size()) {
-        if (!Apply(sub, it.value(), ctx, error)) return error = it.key() + "." + error, false;
-        continue;
-      }
-      return error = "field '" + it.key() + "' cannot be set", false;
-    }
-    std::string err;
-    if (!ft->set(fp, it.value(), ctx, err)) return error = it.key() + ": " + err, false;
+    if (!ApplyField(node, it.key(), f->second, it.value(), ctx, error)) return false;
   }
   return true;
 }
@@ -331,13 +342,17 @@ bool Registry::Apply(Node node, const Json& fields, const SetContext& ctx, std::
 // ---- scene loader ------------------------------------------------------------
 
 namespace {
-float Num(const Json& j, const std::string& file, const std::string& where) {
-  if (!j.is_number()) throw ContentError(file, where, "expected a number");
-  return j.get<float>();
+using Failure = std::optional<std::pair<std::string, std::string>>;  // where, message
+
+Failure Num(const Json& j, const std::string& where, float& out) {
+  if (!j.is_number()) return std::pair{where, std::string("expected a number")};
+  out = j.get<float>();
+  return std::nullopt;
 }
-Vec2 Pair(const Json& j, const std::string& file, const std::string& where) {
-  if (!j.is_array() || j.size() != 2) throw ContentError(file, where, "expected [x, y]");
-  return {Num(j[0], file, where + "[0]"), Num(j[1], file, where + "[1]")};
+Failure Pair(const Json& j, const std::string& where, Vec2& out) {
+  if (!j.is_array() || j.size() != 2) return std::pair{where, std::string("expected [x, y]")};
+  if (auto f = Num(j[0], where + "[0]", out.x)) return f;
+  return Num(j[1], where + "[1]", out.y);
 }
 bool IsReference(const TypeInfo* t) { return t && t->name == "reference"; }
 
@@ -396,80 +411,182 @@ bool HoldsReference(const TypeInfo* t, int depth = 0) {
 }
 }  // namespace
 
-GameObject* SceneLoader::Build(const Json& node, const std::string& file, const std::string& where, GameObject* parent) {
-  if (!node.is_object()) throw ContentError(file, where, "expected an object");
-  if (!node.contains("name") || !node["name"].is_string()) throw ContentError(file, where + ".name", "missing name");
-  GameObject* o = scene_.CreateObject(node["name"].get<std::string>(), parent);
-  const std::string here = where + "(" + o->name + ")";
+namespace {
+using Step = SceneTemplate::NodeStep;
+
+// Whether stamping the node ends in a throw (so later siblings are never read).
+bool Fails(const Step& n) {
+  if (n.failAt != Step::FailAt::None) return true;
+  if (!n.children.empty()) return Fails(n.children.back());
+  return false;
+}
+
+// Reads one object node; stops at the first fault, which the stamp throws
+// at the same point of the build as a load of the description did.
+void CompileNode(const Registry& registry, const Json& node, const std::string& where, Step& out) {
+  auto failAt = [&](Step::FailAt at, std::string w, std::string message) {
+    out.failAt = at;
+    out.fail = {std::move(w), std::move(message)};
+  };
+  if (!node.is_object()) return failAt(Step::FailAt::BeforeCreate, where, "expected an object");
+  if (!node.contains("name") || !node["name"].is_string())
+    return failAt(Step::FailAt::BeforeCreate, where + ".name", "missing name");
+  out.name = node["name"].get<std::string>();
+  const std::string here = where + "(" + out.name + ")";
   // A misspelt key ("children " or "compnents") would otherwise drop its part silently.
   for (auto it = node.begin(); it != node.end(); ++it)
-    if (!KnownNodeKey(it.key())) throw ContentError(file, here + "." + it.key(), "not a key of a scene object");
+    if (!KnownNodeKey(it.key()))
+      return failAt(Step::FailAt::AfterCreate, here + "." + it.key(), "not a key of a scene object");
+  auto afterCreate = [&](const Failure& f) {
+    if (f) failAt(Step::FailAt::AfterCreate, f->first, f->second);
+    return f.has_value();
+  };
   if (node.contains("tag")) {
-    if (!node["tag"].is_string()) throw ContentError(file, here + ".tag", "expected a text");
-    o->tag = node["tag"].get<std::string>();
+    if (!node["tag"].is_string()) return failAt(Step::FailAt::AfterCreate, here + ".tag", "expected a text");
+    out.tag = node["tag"].get<std::string>();
   }
-  if (node.contains("layer")) o->layer = static_cast<int>(Num(node["layer"], file, here + ".layer"));
-  if (node.contains("pos")) o->transform.localPosition = Pair(node["pos"], file, here + ".pos");
-  if (node.contains("rot")) o->transform.localRotation = Num(node["rot"], file, here + ".rot");
+  if (node.contains("layer")) {
+    float v = 0;
+    if (afterCreate(Num(node["layer"], here + ".layer", v))) return;
+    out.layer = static_cast<int>(v);
+  }
+  if (node.contains("pos")) {
+    Vec2 v;
+    if (afterCreate(Pair(node["pos"], here + ".pos", v))) return;
+    out.pos = v;
+  }
+  if (node.contains("rot")) {
+    float v = 0;
+    if (afterCreate(Num(node["rot"], here + ".rot", v))) return;
+    out.rot = v;
+  }
   if (node.contains("scale")) {
-    const Json& s = node["scale"];
-    o->transform.localScale = s.is_number() ? Vec2{s.get<float>(), s.get<float>()} : Pair(s, file, here + ".scale");
+    const Json& sc = node["scale"];
+    Vec2 v;
+    if (sc.is_number()) v = {sc.get<float>(), sc.get<float>()};
+    else if (afterCreate(Pair(sc, here + ".scale", v))) return;
+    out.scale = v;
   }
   if (node.contains("components")) {
     const Json& comps = node["components"];
-    if (!comps.is_array()) throw ContentError(file, here + ".components", "expected an array");
+    if (!comps.is_array()) return failAt(Step::FailAt::AfterCreate, here + ".components", "expected an array");
     for (size_t i = 0; i < comps.size(); ++i) {
-      const std::string cw = here + ".components[" + std::to_string(i) + "]";
+      SceneTemplate::ComponentStep& cs = out.components.emplace_back();
+      cs.where = here + ".components[" + std::to_string(i) + "]";
+      // A fault in a component ends the node: nothing after it is built.
+      auto stop = [&](bool afterMade, std::string w, std::string message) {
+        cs.fail = SceneTemplate::Failure{std::move(w), std::move(message)};
+        cs.failAfterCreate = afterMade;
+        out.failAt = Step::FailAt::BeforeActive;  // never reached: the component throws first
+      };
       const Json& c = comps[i];
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-        throw ContentError(file, cw + ".type", "missing component type");
+        return stop(false, cs.where + ".type", "missing component type");
       const std::string type = c["type"].get<std::string>();
-      const TypeInfo* t = registry_.Find(type);
-      if (!t || !registry_.HasFactory(type)) throw ContentError(file, cw + ".type", "unknown component " + type);
-      Component* comp = registry_.Create(type, *o);
+      cs.type = registry.Find(type);
+      cs.factory = registry.Factory(type);
+      if (!cs.type || !cs.factory) return stop(false, cs.where + ".type", "unknown component " + type);
       // Plain values now, references once every object exists.
-      Json now = Json::object(), later = Json::object();
+      cs.later = Json::object();
       for (auto it = c.begin(); it != c.end(); ++it) {
         if (it.key() == "type") continue;
-        auto f = t->fields.find(it.key());
-        if (f == t->fields.end()) throw ContentError(file, cw + "." + it.key(), "no such field on " + type);
+        auto f = cs.type->fields.find(it.key());
+        if (f == cs.type->fields.end()) return stop(true, cs.where + "." + it.key(), "no such field on " + type);
         const TypeInfo* ft = f->second.type;
         std::string kindErr;
-        if (!SceneValueFits(ft, it.value(), kindErr)) throw ContentError(file, cw + "." + it.key(), kindErr);
-        const bool ref = HoldsReference(ft);
-        (ref ? later : now)[it.key()] = it.value();
+        if (!SceneValueFits(ft, it.value(), kindErr)) return stop(true, cs.where + "." + it.key(), kindErr);
+        if (HoldsReference(ft)) cs.later[it.key()] = it.value();
+        else cs.now.push_back({it.key(), &f->second, it.value()});
       }
-      std::string err;
-      SetContext sc{&scene_};
-      const Node target{t->fromComponent(comp), t};
-      if (!registry_.Apply(target, now, sc, err)) throw ContentError(file, cw, err);
-      // The type's own check once every field is set: now, or with the references.
-      if (later.empty() && t->check && !t->check(target.ptr, err)) throw ContentError(file, cw, err);
-      if (!later.empty()) deferred_.push_back({target, later, file, cw, o->handle()});
     }
   }
   if (node.contains("active")) {
-    if (!node["active"].is_boolean()) throw ContentError(file, here + ".active", "expected true or false");
-    o->SetActive(node["active"].get<bool>());
+    if (!node["active"].is_boolean())
+      return failAt(Step::FailAt::BeforeActive, here + ".active", "expected true or false");
+    out.active = node["active"].get<bool>();
   }
   if (node.contains("children")) {
     const Json& ch = node["children"];
-    if (!ch.is_array()) throw ContentError(file, here + ".children", "expected an array");
-    for (size_t i = 0; i < ch.size(); ++i) Build(ch[i], file, here + ".children[" + std::to_string(i) + "]", o);
+    if (!ch.is_array()) return failAt(Step::FailAt::BeforeChildren, here + ".children", "expected an array");
+    for (size_t i = 0; i < ch.size(); ++i) {
+      Step& child = out.children.emplace_back();
+      CompileNode(registry, ch[i], here + ".children[" + std::to_string(i) + "]", child);
+      if (Fails(child)) break;
+    }
   }
+}
+}  // namespace
+
+SceneTemplate SceneLoader::Compile(const Registry& registry, const Json& objects, const std::string& file) {
+  SceneTemplate t;
+  t.file_ = file;
+  if (!objects.is_array()) {
+    t.fail_ = SceneTemplate::Failure{"", "expected an array of objects"};
+    return t;
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    Step& n = t.objects_.emplace_back();
+    CompileNode(registry, objects[i], "[" + std::to_string(i) + "]", n);
+    if (Fails(n)) break;
+  }
+  return t;
+}
+
+SceneTemplate SceneLoader::CompileOne(const Registry& registry, const Json& object, const std::string& file) {
+  SceneTemplate t;
+  t.file_ = file;
+  CompileNode(registry, object, "[0]", t.objects_.emplace_back());
+  return t;
+}
+
+GameObject* SceneLoader::Stamp(const Step& node, const std::string& file, GameObject* parent) {
+  using At = Step::FailAt;
+  if (node.failAt == At::BeforeCreate) throw ContentError(file, node.fail.where, node.fail.message);
+  GameObject* o = scene_.CreateObject(node.name, parent);
+  if (node.failAt == At::AfterCreate) throw ContentError(file, node.fail.where, node.fail.message);
+  if (node.tag) o->tag = *node.tag;
+  if (node.layer) o->layer = *node.layer;
+  if (node.pos) o->transform.localPosition = *node.pos;
+  if (node.rot) o->transform.localRotation = *node.rot;
+  if (node.scale) o->transform.localScale = *node.scale;
+  for (const SceneTemplate::ComponentStep& cs : node.components) {
+    if (cs.fail && !cs.failAfterCreate) throw ContentError(file, cs.fail->where, cs.fail->message);
+    Component* comp = (*cs.factory)(*o);
+    if (cs.fail) throw ContentError(file, cs.fail->where, cs.fail->message);
+    std::string err;
+    SetContext sc{&scene_};
+    const Node target{cs.type->fromComponent(comp), cs.type};
+    for (const SceneTemplate::FieldStep& f : cs.now)
+      if (!registry_.ApplyField(target, f.key, *f.field, f.value, sc, err)) throw ContentError(file, cs.where, err);
+    // The type's own check once every field is set: now, or with the references.
+    if (cs.later.empty() && cs.type->check && !cs.type->check(target.ptr, err)) throw ContentError(file, cs.where, err);
+    if (!cs.later.empty()) deferred_.push_back({target, &cs.later, &file, &cs.where, o->handle()});
+  }
+  if (node.failAt == At::BeforeActive) throw ContentError(file, node.fail.where, node.fail.message);
+  if (node.active) o->SetActive(*node.active);
+  if (node.failAt == At::BeforeChildren) throw ContentError(file, node.fail.where, node.fail.message);
+  for (const Step& child : node.children) Stamp(child, file, o);
   return o;
 }
 
 std::vector<GameObject*> SceneLoader::Load(const Json& objects, const std::string& file, GameObject* parent) {
-  if (!objects.is_array()) throw ContentError(file, "", "expected an array of objects");
+  kept_.push_back(std::make_unique<SceneTemplate>(Compile(registry_, objects, file)));
+  const SceneTemplate& t = *kept_.back();
+  std::vector<GameObject*> made = Load(t, parent);
+  if (deferred_.empty()) kept_.clear();
+  return made;
+}
+
+std::vector<GameObject*> SceneLoader::Load(const SceneTemplate& objects, GameObject* parent) {
+  const std::string& file = objects.file_;
+  if (objects.fail_) throw ContentError(file, objects.fail_->where, objects.fail_->message);
   std::vector<GameObject*> made;
   // New objects are appended to these siblings; a failed load destroys them.
   const size_t before = parent ? parent->children().size() : scene_.roots().size();
   const size_t heldBefore = deferred_.size();
   scene_.BeginBuild();
   try {
-    for (size_t i = 0; i < objects.size(); ++i)
-      made.push_back(Build(objects[i], file, "[" + std::to_string(i) + "]", parent));
+    for (const Step& n : objects.objects_) made.push_back(Stamp(n, file, parent));
     if (!holdReferences) ResolveReferences();
   } catch (...) {
     // Nothing of a bad file may wake: its components never see a half-built scene.
@@ -492,9 +609,10 @@ void SceneLoader::ResolveReferences() {
   for (auto& d : list) {
     if (!d.owner.Get()) continue;  // its object went meanwhile
     std::string err;
-    if (!registry_.Apply(d.node, d.fields, sc, err)) throw ContentError(d.file, d.where, err);
-    if (d.node.type->check && !d.node.type->check(d.node.ptr, err)) throw ContentError(d.file, d.where, err);
+    if (!registry_.Apply(d.node, *d.fields, sc, err)) throw ContentError(*d.file, *d.where, err);
+    if (d.node.type->check && !d.node.type->check(d.node.ptr, err)) throw ContentError(*d.file, *d.where, err);
   }
+  kept_.clear();
 }
 
 }  // namespace df

@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -276,6 +277,8 @@ class Registry {
 
   const TypeInfo* Find(std::string_view name) const;
   df::Component* Create(std::string_view typeName, GameObject& object) const;
+  // The maker of a component type, or null when the type has none.
+  const std::function<df::Component*(GameObject&)>* Factory(std::string_view typeName) const;
   bool HasFactory(std::string_view typeName) const { return factories_.count(std::string(typeName)) > 0; }
 
   // Resolves "Type.field[2].member" against the scene: the component is the
@@ -289,6 +292,9 @@ class Registry {
   Json Call(Scene& scene, std::string_view path, const std::vector<Json>& args, std::string& error) const;
   // Sets every field of a JSON object onto a component or struct (scene data).
   bool Apply(Node node, const Json& fields, const SetContext& ctx, std::string& error) const;
+  // Sets one field, found beforehand, as Apply sets each.
+  bool ApplyField(Node node, const std::string& key, const FieldInfo& field, const Json& value, const SetContext& ctx,
+                  std::string& error) const;
 
   template <class R, class... A, size_t... I>
   Json InvokeStatic(R (*fn)(A...), const std::vector<Json>& args, std::index_sequence<I...>) {
@@ -498,6 +504,58 @@ TypeInfo& Registry::TypeOf() {
   return t;
 }
 
+// A scene description read once into the steps that build it: keys checked,
+// types and fields looked up, numbers converted, the text of every place an
+// error can name made. Stamping it builds what the description builds, in the
+// same order, and fails where and as the description fails; a template can be
+// stamped any number of times (the pools stamp one copy per pooled object).
+class SceneTemplate {
+ public:
+  SceneTemplate() = default;
+  SceneTemplate(SceneTemplate&&) noexcept = default;
+  SceneTemplate& operator=(SceneTemplate&&) noexcept = default;
+
+  // The steps, as the loader reads and stamps them.
+  using Factory = std::function<df::Component*(GameObject&)>;
+  struct Failure {
+    std::string where, message;
+  };
+  struct FieldStep {
+    std::string key;
+    const FieldInfo* field = nullptr;
+    Json value;
+  };
+  struct ComponentStep {
+    std::string where;                // "[0](Root).components[1]"
+    std::optional<Failure> fail;      // thrown before the component is made, or after when failAfterCreate
+    bool failAfterCreate = false;
+    const TypeInfo* type = nullptr;
+    const Factory* factory = nullptr;
+    std::vector<FieldStep> now;       // plain values, in key order
+    Json later;                       // fields holding references: set once every object exists
+  };
+  struct NodeStep {
+    enum class FailAt { None, BeforeCreate, AfterCreate, BeforeActive, BeforeChildren };
+    FailAt failAt = FailAt::None;
+    Failure fail;
+    std::string name;
+    std::optional<std::string> tag;
+    std::optional<int> layer;
+    std::optional<Vec2> pos;
+    std::optional<float> rot;
+    std::optional<Vec2> scale;
+    std::optional<bool> active;
+    std::vector<ComponentStep> components;  // a failing one is the last
+    std::vector<NodeStep> children;         // a failing one is the last
+  };
+
+ private:
+  friend class SceneLoader;
+  std::string file_;
+  std::optional<Failure> fail_;  // the description is no list of objects
+  std::vector<NodeStep> objects_;
+};
+
 // The scene builder: objects, components and their fields from JSON.
 // {"name":…, "tag":…, "layer":…, "active":…, "pos":[x,y], "rot":deg, "scale":[sx,sy],
 //  "components":[{"type":"Image", …fields…}], "children":[…]}
@@ -508,6 +566,13 @@ class SceneLoader {
   // after all objects of this call exist. Throws ContentError naming `file`
   // and the field; the objects of a failed call are destroyed unawoken.
   std::vector<GameObject*> Load(const Json& objects, const std::string& file, GameObject* parent = nullptr);
+  // The same from a template made by Compile (with this loader's registry).
+  std::vector<GameObject*> Load(const SceneTemplate& objects, GameObject* parent = nullptr);
+  // Reads a description into a template; never throws for its content (the
+  // stamp throws, at the place a load would).
+  static SceneTemplate Compile(const Registry& registry, const Json& objects, const std::string& file);
+  // The same for a list of one object, without making the list.
+  static SceneTemplate CompileOne(const Registry& registry, const Json& object, const std::string& file);
 
   // When several files make one scene and refer to each other's objects: set
   // holdReferences, Load every file, then ResolveReferences() (before the
@@ -516,17 +581,19 @@ class SceneLoader {
   void ResolveReferences();
 
  private:
-  GameObject* Build(const Json& node, const std::string& file, const std::string& where, GameObject* parent);
+  GameObject* Stamp(const SceneTemplate::NodeStep& node, const std::string& file, GameObject* parent);
   struct Deferred {
     Node node;
-    Json fields;
-    std::string file;
-    std::string where;
+    const Json* fields;  // the template's: it outlives the load
+    const std::string* file;
+    const std::string* where;
     ObjectHandle owner;  // the object of the component, to skip it if it is gone
   };
   Scene& scene_;
   const Registry& registry_;
   std::vector<Deferred> deferred_;
+  // Templates compiled for a Load of plain JSON, kept while held references wait on them.
+  std::vector<std::unique_ptr<SceneTemplate>> kept_;
 };
 
 }  // namespace df

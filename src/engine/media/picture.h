@@ -97,6 +97,18 @@ struct RasterImage {
 // an image over 8192 px on a side.
 RasterImage Rasterise(const Picture& picture, float scale);
 
+// A part of the whole image, in its pixels: tiles of a large picture are
+// rasterised one at a time, only where they are seen.
+struct RasterWindow {
+  int x = 0, y = 0, w = 0, h = 0;  // px
+};
+// The image's size at `scale`, as Rasterise makes it (same throws).
+RasterWindow RasterSize(const Picture& picture, float scale);
+// Exactly those pixels of Rasterise(picture, scale), bit for bit; `window`
+// is clipped to the image. Throws as Rasterise does, and for a window that
+// misses the image.
+RasterImage Rasterise(const Picture& picture, float scale, const RasterWindow& window);
+
 class PictureLibrary {
  public:
   // Loads every *.json under `dir`, recursively. Throws ContentError naming the

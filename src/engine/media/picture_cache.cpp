@@ -21,8 +21,12 @@ void Feed(MediaCache::KeyMaker& k, const PictureColor& c) { k.Value(c.r).Value(c
 
 }  // namespace
 
-MediaCache::Key RasterKey(const Picture& pic, float scale) {
+MediaCache::Key RasterKey(const Picture& pic, float scale) { return RasterKey(pic, scale, RasterWindow{}); }
+
+// The default window (all zero) stands for the whole image.
+MediaCache::Key RasterKey(const Picture& pic, float scale, const RasterWindow& window) {
   MediaCache::KeyMaker k(kKind);
+  k.Value(window.x).Value(window.y).Value(window.w).Value(window.h);
   k.Value(scale).Value(pic.w).Value(pic.h).Value(pic.ppu);
   Feed(k, pic.pivot);
   k.Value(static_cast<uint64_t>(pic.shapes.size()));
@@ -52,8 +56,14 @@ MediaCache::Key RasterKey(const Picture& pic, float scale) {
 }
 
 CachedRasterImage CachedRaster(const MediaCache& cache, const Picture& pic, float scale, std::string* why) {
+  return CachedRaster(cache, pic, scale, RasterWindow{}, why);
+}
+
+CachedRasterImage CachedRaster(const MediaCache& cache, const Picture& pic, float scale, const RasterWindow& window,
+                               std::string* why) {
+  const bool whole = window.w == 0 && window.h == 0 && window.x == 0 && window.y == 0;
   CachedRasterImage out;
-  const MediaCache::Key key = cache.enabled() ? RasterKey(pic, scale) : MediaCache::Key{};
+  const MediaCache::Key key = cache.enabled() ? RasterKey(pic, scale, window) : MediaCache::Key{};
   if (cache.enabled()) {
     if (auto m = cache.Map(kKind, key); m && m->size() >= 8) {
       uint32_t wh[2];
@@ -68,7 +78,7 @@ CachedRasterImage CachedRaster(const MediaCache& cache, const Picture& pic, floa
       }
     }
   }
-  out.made = Rasterise(pic, scale);
+  out.made = whole ? Rasterise(pic, scale) : Rasterise(pic, scale, window);
   out.w = out.made.w;
   out.h = out.made.h;
   out.rgba = out.made.rgba.data();

@@ -11,8 +11,10 @@
 
 namespace df {
 
-// What identifies a raster: every field of the picture and the scale.
+// What identifies a raster: every field of the picture and the scale (and
+// the window, for a part of the image).
 MediaCache::Key RasterKey(const Picture& picture, float scale);
+MediaCache::Key RasterKey(const Picture& picture, float scale, const RasterWindow& window);
 
 // The pixels of a raster: mapped from the cache, or made here.
 struct CachedRasterImage {
@@ -26,5 +28,8 @@ struct CachedRasterImage {
 // written back. `why` gets the reason when the cache could not keep it (the
 // image is then returned all the same). Throws as Rasterise does.
 CachedRasterImage CachedRaster(const MediaCache& cache, const Picture& picture, float scale, std::string* why = nullptr);
+// The same for a part of the image: Rasterise(picture, scale, window).
+CachedRasterImage CachedRaster(const MediaCache& cache, const Picture& picture, float scale, const RasterWindow& window,
+                               std::string* why = nullptr);
 
 }  // namespace df

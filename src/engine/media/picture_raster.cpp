@@ -194,11 +194,15 @@ struct Box {
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// Works in the whole image's pixels (so a window's coverage is exactly that
+// part of the whole one) and keeps only the window's.
 class Coverage {
  public:
-  Coverage(int w, int h) : w_(w), h_(h), cov_(static_cast<size_t>(w) * h, 0.f) {}
+  Coverage(int w, int h, RasterWindow win)
+      : w_(w), h_(h), win_(win), cov_(static_cast<size_t>(win.w) * win.h, 0.f) {}
 
-  // Replaces the coverage inside the returned box; outside it is stale.
+  // Replaces the coverage inside the returned box (clipped to the window);
+  // outside it is stale.
   Box Fill(const Contours& contours) {
     edges_.clear();
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -223,6 +227,8 @@ class Coverage {
     box.x1 = std::min(w_, static_cast<int>(std::ceil(maxX)) + 1);
     box.y1 = std::min(h_, static_cast<int>(std::ceil(maxY)) + 1);
     if (box.Empty()) return box;
+    const int rowEnd = std::min(box.y1, win_.y + win_.h);
+    if (rowEnd <= std::max(box.y0, win_.y) || box.x1 <= win_.x || box.x0 >= win_.x + win_.w) return {};
     std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
 
     const int bw = box.x1 - box.x0;
@@ -231,7 +237,9 @@ class Coverage {
     active_.clear();
     size_t next = 0;
     const float weight = 1.f / kSubRows;
-    for (int py = box.y0; py < box.y1; ++py) {
+    // Rows above the window are skipped: edges that end there leave the
+    // active list on the window's first sample row, as they would have.
+    for (int py = std::max(box.y0, win_.y); py < rowEnd; ++py) {
       touchedLo_ = bw, touchedHi_ = 0;
       for (int s = 0; s < kSubRows; ++s) {
         const float y = static_cast<float>(py) + (static_cast<float>(s) + 0.5f) / kSubRows;
@@ -257,27 +265,33 @@ class Coverage {
           else if (before != 0 && winding == 0) AddSpan(spanStart - box.x0, c.x - box.x0, bw, weight);
         }
       }
-      // Only the touched columns hold coverage; clear them for the next row as we go.
-      Span& span = rows_[py];
-      span = {box.x0 + touchedLo_, box.x0 + std::min(bw, touchedHi_ + 1)};
+      // Only the touched columns hold coverage; clear them for the next row as
+      // we go. The running sum starts at the first touched column even when
+      // the window starts later, so its values are the whole image's.
+      Span& span = rows_[py - win_.y];
+      span = {std::max(win_.x, box.x0 + touchedLo_), std::min(win_.x + win_.w, box.x0 + std::min(bw, touchedHi_ + 1))};
       float running = 0;
-      float* row = &cov_[static_cast<size_t>(py) * w_ + box.x0];
+      float* row = &cov_[static_cast<size_t>(py - win_.y) * win_.w];
       for (int x = touchedLo_; x <= std::min(bw, touchedHi_); ++x) {
         running += run_[x];
-        if (x < bw) row[x] = std::min(1.f, running + acc_[x]);
+        const int ix = box.x0 + x - win_.x;
+        if (x < bw && ix >= 0 && ix < win_.w) row[ix] = std::min(1.f, running + acc_[x]);
         run_[x] = 0.f;
         acc_[x] = 0.f;
       }
     }
+    box.y0 = std::max(box.y0, win_.y);
+    box.y1 = rowEnd;
     return box;
   }
 
   struct Span {
     int x0 = 0, x1 = 0;  // half-open columns of a row that may hold coverage
   };
-  // Valid for the rows of the box the last Fill returned.
-  Span Row(int y) const { return rows_[y]; }
-  const float* Data(int y) const { return &cov_[static_cast<size_t>(y) * w_]; }
+  // Valid for the rows of the box the last Fill returned; columns are the
+  // whole image's, and the data of row y holds the window's columns from win.x.
+  Span Row(int y) const { return rows_[y - win_.y]; }
+  const float* Data(int y) const { return &cov_[static_cast<size_t>(y - win_.y) * win_.w]; }
 
  private:
   struct Edge {
@@ -308,9 +322,10 @@ class Coverage {
     acc_[ib] += (b - static_cast<float>(ib)) * weight;  // slot bw exists and is never read
   }
 
-  int w_, h_;
+  int w_, h_;  // the whole image, px
+  RasterWindow win_;
   std::vector<float> cov_;
-  std::vector<Span> rows_ = std::vector<Span>(static_cast<size_t>(h_));
+  std::vector<Span> rows_ = std::vector<Span>(static_cast<size_t>(win_.h));
   int touchedLo_ = 0, touchedHi_ = 0;  // columns AddSpan wrote this row, box-relative
   std::vector<float> acc_, run_;  // partial coverage, and a running sum of full columns
   std::vector<Edge> edges_;
@@ -372,26 +387,27 @@ inline void Blend(Premul& d, const Premul& s, float c) {
   d.a = s.a * c + d.a * k;
 }
 
-void Composite(std::vector<Premul>& img, int w, const Coverage& cov, Box box, const Paint& paint) {
+// `img` holds the window's pixels; x and y are the whole image's.
+void Composite(std::vector<Premul>& img, const RasterWindow& win, const Coverage& cov, Box box, const Paint& paint) {
   for (int y = box.y0; y < box.y1; ++y) {
     const Coverage::Span span = cov.Row(y);
     const float* row = cov.Data(y);
-    Premul* out = &img[static_cast<size_t>(y) * w];
+    Premul* out = &img[static_cast<size_t>(y - win.y) * win.w];
     if (!paint.gradient) {
       const bool opaque = paint.solid.a >= 1.f;
       for (int x = span.x0; x < span.x1; ++x) {
-        float c = row[x];
+        float c = row[x - win.x];
         if (c <= 0.f) continue;
-        if (opaque && c >= 1.f) out[x] = paint.solid;
-        else Blend(out[x], paint.solid, c);
+        if (opaque && c >= 1.f) out[x - win.x] = paint.solid;
+        else Blend(out[x - win.x], paint.solid, c);
       }
       continue;
     }
     const float py = static_cast<float>(y) + 0.5f;
     for (int x = span.x0; x < span.x1; ++x) {
-      float c = row[x];
+      float c = row[x - win.x];
       if (c <= 0.f) continue;
-      Blend(out[x], paint.At(static_cast<float>(x) + 0.5f, py), c);
+      Blend(out[x - win.x], paint.At(static_cast<float>(x) + 0.5f, py), c);
     }
   }
 }
@@ -404,18 +420,34 @@ RasterImage::Pixel RasterImage::At(int x, int y) const {
   return p;
 }
 
-RasterImage Rasterise(const Picture& picture, float scale) {
+RasterWindow RasterSize(const Picture& picture, float scale) {
   if (!std::isfinite(scale) || scale <= 0) throw std::invalid_argument("Rasterise: scale must be positive");
   const double fw = std::ceil(picture.w * static_cast<double>(scale) - 1e-4);
   const double fh = std::ceil(picture.h * static_cast<double>(scale) - 1e-4);
   if (fw > kMaxImageSide || fh > kMaxImageSide)
     throw std::invalid_argument("Rasterise: image of \"" + picture.name + "\" would exceed 8192 px");
+  return {0, 0, std::max(1, static_cast<int>(fw)), std::max(1, static_cast<int>(fh))};
+}
+
+RasterImage Rasterise(const Picture& picture, float scale) {
+  return Rasterise(picture, scale, RasterSize(picture, scale));
+}
+
+RasterImage Rasterise(const Picture& picture, float scale, const RasterWindow& window) {
+  const RasterWindow whole = RasterSize(picture, scale);
+  RasterWindow win;
+  win.x = std::clamp(window.x, 0, whole.w);
+  win.y = std::clamp(window.y, 0, whole.h);
+  win.w = std::clamp(window.x + window.w, 0, whole.w) - win.x;
+  win.h = std::clamp(window.y + window.h, 0, whole.h) - win.y;
+  if (window.w <= 0 || window.h <= 0 || win.w <= 0 || win.h <= 0)
+    throw std::invalid_argument("Rasterise: the window misses the image of \"" + picture.name + "\"");
   RasterImage out;
-  out.w = std::max(1, static_cast<int>(fw));
-  out.h = std::max(1, static_cast<int>(fh));
+  out.w = win.w;
+  out.h = win.h;
 
   std::vector<Premul> img(static_cast<size_t>(out.w) * out.h, Premul{0, 0, 0, 0});
-  Coverage cov(out.w, out.h);
+  Coverage cov(whole.w, whole.h, win);
 
   for (const PictureShape& s : picture.shapes) {
     const float rad = s.rot * std::numbers::pi_v<float> / 180.f;
@@ -451,13 +483,13 @@ RasterImage Rasterise(const Picture& picture, float scale) {
         Paint rim;
         rim.solid = ToPremul(*s.stroke);
         Box b = cov.Fill(lineRegion(s.width + s.strokeWidth));
-        if (!b.Empty()) Composite(img, out.w, cov, b, rim);
+        if (!b.Empty()) Composite(img, win, cov, b, rim);
       }
       if (s.fill || s.grad) {
         float inner = s.stroke ? s.width - s.strokeWidth : s.width;
         if (inner > 0) {
           Box b = cov.Fill(lineRegion(inner));
-          if (!b.Empty()) Composite(img, out.w, cov, b, fillPaint);
+          if (!b.Empty()) Composite(img, win, cov, b, fillPaint);
         }
       }
       continue;
@@ -472,7 +504,7 @@ RasterImage Rasterise(const Picture& picture, float scale) {
     }
     if (s.fill || s.grad) {
       Box b = cov.Fill(outlines);
-      if (!b.Empty()) Composite(img, out.w, cov, b, fillPaint);
+      if (!b.Empty()) Composite(img, win, cov, b, fillPaint);
     }
     if (s.stroke) {
       Contours ring;
@@ -480,7 +512,7 @@ RasterImage Rasterise(const Picture& picture, float scale) {
       Paint strokePaint;
       strokePaint.solid = ToPremul(*s.stroke);
       Box b = cov.Fill(ring);
-      if (!b.Empty()) Composite(img, out.w, cov, b, strokePaint);
+      if (!b.Empty()) Composite(img, win, cov, b, strokePaint);
     }
   }
 

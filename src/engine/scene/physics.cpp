@@ -10,13 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace df {
 
 void Collider2D::Awake() {
   auto& ph = scene().physics();
   order_ = ph.nextOrder_++;
-  ph.colliders_.push_back(this);
+  auto& v = ph.colliders_;
+  v.insert(std::lower_bound(v.begin(), v.end(), this), this);
   ph.Register(*this, Physics2D::kCollider);
 }
 
@@ -24,7 +26,7 @@ void Collider2D::OnDestroy() {
   auto& ph = scene().physics();
   ph.Unregister(*this);
   auto& v = ph.colliders_;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (auto at = std::lower_bound(v.begin(), v.end(), this); at != v.end() && *at == this) v.erase(at);
   auto& t = ph.touching_;
   t.erase(std::remove_if(t.begin(), t.end(), [&](auto& p) { return p.first == this || p.second == this; }), t.end());
 }
@@ -82,8 +84,9 @@ float Collider2D::worldRadius() const {
 
 Rect Collider2D::worldBox() const {
   // center() and worldRadius() in one walk up the parents.
-  const Vec2 s = gameObject().lossyScale();
-  const Vec2 c = gameObject().position() + Vec2{offset.x * s.x, offset.y * s.y};
+  Vec2 at, s;
+  gameObject().PositionAndScale(at, s);
+  const Vec2 c = at + Vec2{offset.x * s.x, offset.y * s.y};
   if (shape == Shape::Circle) {
     const float r = radius * std::max(std::fabs(s.x), std::fabs(s.y));
     return {c.x - r, c.y - r, 2 * r, 2 * r};
@@ -164,9 +167,8 @@ Collider2D* Physics2D::OverlapPoint(Vec2 p, uint32_t mask) const {
   return best;
 }
 
-Physics2D::Group& Physics2D::GroupFor(int layer, bool deaf) {
+Physics2D::Group& Physics2D::AddGroup(int layer, bool deaf) {
   const bool indexed = layer >= 0 && layer < 32;
-  if (indexed && groupOf_[layer][deaf] != 0) return groups_[groupOf_[layer][deaf] - 1];
   for (Group& g : groups_)
     if (g.layer == layer && g.deaf == deaf) return g;
   groups_.push_back({layer, deaf, {}});
@@ -183,24 +185,60 @@ void Physics2D::Candidate(const Box& a, const Box& b) {
   scratch_.push_back(a.c < b.c ? std::make_pair(a.c, b.c) : std::make_pair(b.c, a.c));
 }
 
-void Physics2D::SweepWithin(const std::vector<Box>& g) {
-  for (size_t i = 0; i < g.size(); ++i)
-    for (size_t j = i + 1; j < g.size() && g[j].r.x <= g[i].r.x + g[i].r.w; ++j) Candidate(g[i], g[j]);
+void Physics2D::SweepWithin(const std::vector<Box>& boxes) {
+  const Box* g = boxes.data();
+  const size_t n = boxes.size();
+  for (size_t i = 0; i < n; ++i) {
+    const float right = g[i].r.x + g[i].r.w;
+    for (size_t j = i + 1; j < n && g[j].r.x <= right; ++j) Candidate(g[i], g[j]);
+  }
 }
 
 // Both lists sorted on the left edge: whichever box starts first looks ahead
 // in the other list for boxes starting inside it, so every pair shows up once.
-void Physics2D::SweepBetween(const std::vector<Box>& a, const std::vector<Box>& b) {
+void Physics2D::SweepBetween(const std::vector<Box>& as, const std::vector<Box>& bs) {
+  // Candidate() only appends to scratch_, so the lists hold still meanwhile.
+  const Box* a = as.data();
+  const Box* b = bs.data();
+  const size_t na = as.size(), nb = bs.size();
   size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
+  while (i < na && j < nb) {
     if (a[i].r.x <= b[j].r.x) {
-      for (size_t k = j; k < b.size() && b[k].r.x <= a[i].r.x + a[i].r.w; ++k) Candidate(a[i], b[k]);
+      const float right = a[i].r.x + a[i].r.w;
+      for (size_t k = j; k < nb && b[k].r.x <= right; ++k) Candidate(a[i], b[k]);
       ++i;
     } else {
-      for (size_t k = i; k < a.size() && a[k].r.x <= b[j].r.x + b[j].r.w; ++k) Candidate(b[j], a[k]);
+      const float right = b[j].r.x + b[j].r.w;
+      for (size_t k = i; k < na && a[k].r.x <= right; ++k) Candidate(b[j], a[k]);
       ++j;
     }
   }
+}
+
+namespace {
+// A frame's lists are a handful of entries: straight insertion beats the
+// general sort there. Keys never tie in a way the result could show (pairs
+// are distinct, and the sweep finds the same pairs whatever the order of two
+// boxes starting at the same edge).
+template <class T, class Less>
+void SortFew(std::vector<T>& v, Less less) {
+  const size_t n = v.size();
+  if (n > 24) {
+    std::sort(v.begin(), v.end(), less);
+    return;
+  }
+  T* d = v.data();
+  for (size_t i = 1; i < n; ++i) {
+    const T x = d[i];
+    size_t j = i;
+    for (; j > 0 && less(x, d[j - 1]); --j) d[j] = d[j - 1];
+    d[j] = x;
+  }
+}
+}  // namespace
+
+bool Physics2D::Registered(const Collider2D* c) const {
+  return std::binary_search(colliders_.begin(), colliders_.end(), c);
 }
 
 void Physics2D::Step(float dt) {
@@ -217,15 +255,15 @@ void Physics2D::Step(float dt) {
     if (!c->isActiveAndEnabled()) continue;
     GameObject& o = c->gameObject();
     bool deaf = true;
+    // The object is active (its collider is): a component's own flag settles it.
     for (auto& comp : o.components())
-      if (comp->hearsTriggers() && comp->isActiveAndEnabled()) {
+      if (comp->hearsTriggers() && comp->enabled()) {
         deaf = false;
         break;
       }
     GroupFor(o.layer, deaf).boxes.push_back({c->worldBox(), c});
   }
-  for (Group& g : groups_)
-    std::sort(g.boxes.begin(), g.boxes.end(), [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
+  for (Group& g : groups_) SortFew(g.boxes, [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
   scratch_.clear();
   for (size_t i = 0; i < groups_.size(); ++i) {
     const Group& a = groups_[i];
@@ -237,14 +275,19 @@ void Physics2D::Step(float dt) {
       SweepBetween(a.boxes, b.boxes);
     }
   }
-  std::sort(scratch_.begin(), scratch_.end());
-  // New contacts, in a stable order (by creation of the first collider).
+  SortFew(scratch_, std::less<>());
+  // New contacts, in a stable order (by creation of the first collider). Both
+  // lists are sorted: one walk along the old contacts finds the new ones.
   auto& fresh = fresh_;
   fresh.clear();
-  for (auto& p : scratch_)
-    if (!std::binary_search(touching_.begin(), touching_.end(), p)) fresh.push_back(p);
+  size_t old = 0;
+  for (auto& p : scratch_) {
+    while (old < touching_.size() && touching_[old] < p) ++old;
+    if (old == touching_.size() || touching_[old] != p) fresh.push_back(p);
+  }
   touching_.swap(scratch_);
-  std::sort(fresh.begin(), fresh.end(), [](auto& x, auto& y) {
+  if (fresh.empty()) return;
+  SortFew(fresh, [](auto& x, auto& y) {
     const uint32_t a = std::min(x.first->order(), x.second->order());
     const uint32_t b = std::min(y.first->order(), y.second->order());
     return a != b ? a < b : std::max(x.first->order(), x.second->order()) < std::max(y.first->order(), y.second->order());
@@ -254,9 +297,7 @@ void Physics2D::Step(float dt) {
     // to run, creation order does not, and headless runs must reproduce.
     if (b->order() < a->order()) std::swap(a, b);
     // Either side may have been switched off by an earlier callback of this step.
-    auto live = [this](Collider2D* c) {
-      return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end() && c->isActiveAndEnabled();
-    };
+    auto live = [this](Collider2D* c) { return Registered(c) && c->isActiveAndEnabled(); };
     if (!live(a) || !live(b)) continue;
     ObjectHandle ha = a->gameObject().handle(), hb = b->gameObject().handle();
     for (size_t i = 0; ha.Get() && live(a) && live(b) && i < a->gameObject().components().size(); ++i)

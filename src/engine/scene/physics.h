@@ -98,7 +98,7 @@ class Physics2D {
   void Register(Component& c, Role role);
   void Unregister(Component& c);
   Scene& scene_;
-  std::vector<Collider2D*> colliders_;   // every registered collider
+  std::vector<Collider2D*> colliders_;   // every registered collider, by address (asked whether one still is)
   std::vector<Rigidbody2D*> bodies_;     // every registered body
   std::vector<Collider2D*> onColliders_;  // the switched-on ones, by creation order
   std::vector<Rigidbody2D*> onBodies_;    // the switched-on ones, by registration order
@@ -116,7 +116,12 @@ class Physics2D {
     bool deaf = false;
     std::vector<Box> boxes;
   };
-  Group& GroupFor(int layer, bool deaf);
+  Group& GroupFor(int layer, bool deaf) {
+    if (layer >= 0 && layer < 32 && groupOf_[layer][deaf] != 0) return groups_[groupOf_[layer][deaf] - 1u];
+    return AddGroup(layer, deaf);
+  }
+  Group& AddGroup(int layer, bool deaf);
+  bool Registered(const Collider2D* c) const;
   void Candidate(const Box& a, const Box& b);
   void SweepWithin(const std::vector<Box>& g);
   void SweepBetween(const std::vector<Box>& a, const std::vector<Box>& b);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,14 @@ namespace df {
 class Context;
 class Scene;
 class GameObject;
+class Registry;
+class SceneTemplate;
 
 class PrefabLibrary {
  public:
   // Loads every *.json below dir (name = file stem); throws ContentError.
   void LoadDirectory(const std::string& dir, const std::string& relForErrors);
-  void Add(const std::string& name, nlohmann::json node) { prefabs_[name] = std::move(node); }
+  void Add(const std::string& name, nlohmann::json node);
   bool Has(std::string_view name) const { return prefabs_.find(name) != prefabs_.end(); }
   size_t size() const { return prefabs_.size(); }
   const nlohmann::json* Find(std::string_view name) const;
@@ -39,8 +42,17 @@ class PrefabLibrary {
   GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent = nullptr) const;
   GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent, Vec2 worldPosition) const;
 
+  PrefabLibrary();
+  ~PrefabLibrary();
+
  private:
+  // Each prefab is read into a template on its first copy; later copies are
+  // stamped from it. Templates hold the registry's type records, so they are
+  // made again for another registry.
+  const SceneTemplate& TemplateFor(const Registry& registry, std::string_view name, const nlohmann::json& node) const;
   std::map<std::string, nlohmann::json, std::less<>> prefabs_;
+  mutable std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> templates_;
+  mutable const Registry* templatesFor_ = nullptr;
 };
 
 }  // namespace df

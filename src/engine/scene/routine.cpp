@@ -92,7 +92,7 @@ uint32_t Routines::Start(Component* owner, Routine routine) {
   Entry* e = FindEntry(id);
   bool alive = Resume(*e);
   e = FindEntry(id);
-  if (e && !alive) e->stopped = true;
+  if (e && !alive) e->stopped = anyStopped_ = true;
   --stepping_;
   if (stepping_ == 0) Compact();
   return id;
@@ -166,7 +166,7 @@ void Routines::ReportFault(uint32_t id, const std::exception_ptr& error) {
 }
 
 void Routines::Stop(uint32_t id) {
-  if (Entry* e = FindEntry(id)) e->stopped = true;
+  if (Entry* e = FindEntry(id)) e->stopped = anyStopped_ = true;
   if (stepping_ == 0) Compact();
 }
 
@@ -177,6 +177,7 @@ void Routines::StopAll(Component* owner) {
   bool any = false;
   for (auto& e : entries_)
     if (e.owner == owner && !e.stopped) e.stopped = any = true;
+  if (any) anyStopped_ = true;
   if (any && stepping_ == 0) Compact();
 }
 
@@ -201,7 +202,7 @@ void Routines::Step() {
     const uint32_t id = entries_[i].id;
     bool alive = Resume(entries_[i]);
     if (!alive)
-      if (Entry* e = FindEntry(id)) e->stopped = true;
+      if (Entry* e = FindEntry(id)) e->stopped = anyStopped_ = true;
   }
   --stepping_;
   if (stepping_ == 0) Compact();
@@ -209,9 +210,14 @@ void Routines::Step() {
 
 void Routines::Compact() {
   // Destroying frames can run destructors that stop other routines; loop until stable.
+  // Most steps stop nothing, and then there is nothing to look for.
+  if (!anyStopped_) return;
   for (;;) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped; });
-    if (it == entries_.end()) return;
+    if (it == entries_.end()) {
+      anyStopped_ = false;
+      return;
+    }
     Routine::Handle root = it->root;
     if (auto owned = perOwner_.find(it->owner); owned != perOwner_.end() && --owned->second == 0) perOwner_.erase(owned);
     entries_.erase(it);

@@ -142,6 +142,7 @@ class Routines {
   std::unordered_map<const Component*, uint32_t> perOwner_;  // entries per owner, stopped ones included
   uint32_t nextId_ = 1;
   int stepping_ = 0;
+  bool anyStopped_ = false;  // an entry may be marked stopped and not yet compacted away
 };
 
 }  // namespace df

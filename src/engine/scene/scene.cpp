@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "engine/context.h"
 #include "engine/ui/events.h"
@@ -17,10 +18,6 @@ namespace df {
 
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.f;
-Vec2 Rotate(Vec2 v, float degrees) {
-  const float c = std::cos(degrees * kDeg), s = std::sin(degrees * kDeg);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 }  // namespace
 
 // ---- Component ---------------------------------------------------------------
@@ -50,10 +47,28 @@ uint32_t Component::StartCoroutine(Routine routine) {
 void Component::StopCoroutine(uint32_t id) { scene().routines().Stop(id); }
 void Component::StopAllCoroutines() { scene().routines().StopAll(this); }
 
+// ---- ObjectName --------------------------------------------------------------
+
+ObjectName& ObjectName::operator=(std::string s) {
+  if (s == s_) return *this;
+  if (!owner_) {
+    s_ = std::move(s);
+    return *this;
+  }
+  Scene& scene = owner_->scene();
+  scene.UnindexName(owner_, s_);
+  s_ = std::move(s);
+  scene.IndexName(owner_);
+  return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectName& n) { return out << n.s_; }
+
 // ---- GameObject --------------------------------------------------------------
 
-GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {
+GameObject::GameObject(Scene& scene, std::string n) : name(*this, std::move(n)), scene_(&scene) {
   handle_ = scene.Register(this);
+  scene.IndexName(this);
 }
 
 GameObject::~GameObject() {
@@ -68,6 +83,7 @@ GameObject::~GameObject() {
   children_.clear();
   components_.clear();
   scene_->Unregister(handle_);
+  scene_->UnindexName(this, name.str());
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -169,6 +185,19 @@ GameObject* GameObject::FindDescendant(std::string_view n) const {
   return nullptr;
 }
 
+// The world transform is walked up the parents on every ask: game code writes
+// the local fields directly, so there is no moment to mark a cache stale. An
+// object keeps the cosine and sine of its last rotation instead, so an
+// unchanged rotation costs no trigonometry.
+Vec2 GameObject::RotateBy(Vec2 v, float degrees, RotationCache& cache) {
+  if (degrees != cache.degrees) {
+    cache.cos = std::cos(degrees * kDeg);
+    cache.sin = std::sin(degrees * kDeg);
+    cache.degrees = degrees;
+  }
+  return {v.x * cache.cos - v.y * cache.sin, v.x * cache.sin + v.y * cache.cos};
+}
+
 Vec2 GameObject::position() const { return parent_ ? parent_->TransformPoint(transform.localPosition) : transform.localPosition; }
 
 void GameObject::SetPosition(Vec2 world) {
@@ -189,17 +218,45 @@ Vec2 GameObject::lossyScale() const {
   return s;
 }
 
-Vec2 GameObject::TransformPoint(Vec2 local) const {
+namespace {
+// Carries v from o's local space to the world on the way up and hands back
+// o's lossy scale on the way down: the same operations, in the same order,
+// as TransformPoint and lossyScale each do on their own walk.
+Vec2 CarryOutAndScale(const GameObject& o, Vec2& v) {
+  const Transform& t = o.transform;
+  v = o.ToParentSpace(v);
+  if (!o.parent()) return t.localScale;
+  const Vec2 p = CarryOutAndScale(*o.parent(), v);
+  return {t.localScale.x * p.x, t.localScale.y * p.y};
+}
+}  // namespace
+
+void GameObject::PositionAndScale(Vec2& worldPosition, Vec2& worldScale) const {
+  worldPosition = transform.localPosition;
+  if (!parent_) {
+    worldScale = transform.localScale;
+    return;
+  }
+  const Vec2 p = CarryOutAndScale(*parent_, worldPosition);
+  worldScale = {transform.localScale.x * p.x, transform.localScale.y * p.y};
+}
+
+Vec2 GameObject::ToParentSpace(Vec2 local) const {
   Vec2 v{local.x * transform.localScale.x, local.y * transform.localScale.y};
-  if (transform.localRotation != 0.f) v = Rotate(v, transform.localRotation);
+  if (transform.localRotation != 0.f) v = RotateBy(v, transform.localRotation, rotationCache_);
   v += transform.localPosition;
+  return v;
+}
+
+Vec2 GameObject::TransformPoint(Vec2 local) const {
+  const Vec2 v = ToParentSpace(local);
   return parent_ ? parent_->TransformPoint(v) : v;
 }
 
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
   Vec2 v = parent_ ? parent_->InverseTransformPoint(world) : world;
   v -= transform.localPosition;
-  if (transform.localRotation != 0.f) v = Rotate(v, -transform.localRotation);
+  if (transform.localRotation != 0.f) v = RotateBy(v, -transform.localRotation, inverseRotationCache_);
   return {transform.localScale.x != 0 ? v.x / transform.localScale.x : 0.f,
           transform.localScale.y != 0 ? v.y / transform.localScale.y : 0.f};
 }
@@ -252,6 +309,21 @@ void Scene::Unregister(const ObjectHandle& h) {
   freeSlots_.push_back(h.index_);
 }
 
+void Scene::IndexName(GameObject* o) { byName_[o->name.str()].push_back(o); }
+
+void Scene::UnindexName(GameObject* o, const std::string& name) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return;
+  auto& list = it->second;
+  // Copies of one template share a name and tend to go newest first.
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i] == o) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  if (list.empty()) byName_.erase(it);
+}
+
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   auto o = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* p = o.get();
@@ -280,6 +352,7 @@ void Scene::SyncLive(Component* c) {
                     (c->updates_ || !c->started_);
   if (want == c->live_) return;
   c->live_ = want;
+  if (!c->started_) liveUnstarted_ += want ? 1 : -1;
   if (want) live_.Insert(c, c->stamp_);
   else live_.Erase(c, c->stamp_);
 }
@@ -293,6 +366,11 @@ void Scene::RemoveComponent(Component* c) {
   routines_->StopAll(c);
   c->detached_ = true;
   SyncLive(c);
+  if (c->awakeQueued_) {
+    c->awakeQueued_ = false;
+    for (size_t i = awakeNext_; i < pendingAwake_.size(); ++i)
+      if (pendingAwake_[i] == c) pendingAwake_[i] = nullptr;
+  }
   // Stamps grow with creation, so the slot is found by halving, not by a walk
   // (a scene going away removes thousands).
   auto at = std::lower_bound(componentStamps_.begin(), componentStamps_.end(), c->stamp_);
@@ -301,15 +379,16 @@ void Scene::RemoveComponent(Component* c) {
     if (slot == c) slot = nullptr;
   }
   componentsDirty_ = true;
-  pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
 }
 
 void Scene::Activate(Component* c) {
   if (!c->enabled_ && c->awoken_) return;
   if (!c->awoken_) {
     if (building_ > 0) {
-      if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
+      if (!c->awakeQueued_) {
+        c->awakeQueued_ = true;
         pendingAwake_.push_back(c);
+      }
       return;
     }
     c->awoken_ = true;
@@ -337,13 +416,18 @@ void Scene::EndBuild() {
   if (--building_ > 0) return;
   // Awake may create more objects; those wake at once (building is over).
   // Taken one at a time from the list itself, so that a component freed by an
-  // earlier Awake (RemoveComponent drops it from the list) is never touched.
-  while (!pendingAwake_.empty()) {
-    Component* c = pendingAwake_.front();
-    pendingAwake_.erase(pendingAwake_.begin());
+  // earlier Awake (RemoveComponent nulls its entry) is never touched. The
+  // cursor is the scene's: a build opened and closed inside an Awake goes on
+  // through this same list, and leaves it empty.
+  while (awakeNext_ < pendingAwake_.size()) {
+    Component* c = pendingAwake_[awakeNext_++];
+    if (!c) continue;
+    c->awakeQueued_ = false;
     if (!c->object_ || !c->object_->activeInHierarchy()) continue;
     Activate(c);
   }
+  pendingAwake_.clear();
+  awakeNext_ = 0;
 }
 
 void Scene::Destroy(GameObject* o) {
@@ -418,12 +502,28 @@ void FindAll(const std::vector<std::unique_ptr<GameObject>>& list, Pred&& pred, 
 }
 }  // namespace
 
-GameObject* Scene::Find(std::string_view name) const {
-  return FindFirst(roots_, [&](const GameObject& o) { return o.name == name; }, true);
+GameObject* Scene::FindIndexed(std::string_view name, bool activeOnly) const {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  // What the walk would skip: an object below (or being) a destroyed one, or,
+  // for Find, below an inactive one, judged level by level as the walk does.
+  auto reachable = [activeOnly](const GameObject* o) {
+    for (; o; o = o->parent_)
+      if (o->destroyed_ || (activeOnly && !o->activeInHierarchy_)) return false;
+    return true;
+  };
+  GameObject* found = nullptr;
+  for (GameObject* o : it->second) {
+    if (!reachable(o)) continue;
+    // Several: the walk knows which comes first in the hierarchy.
+    if (found) return FindFirst(roots_, [&](const GameObject& g) { return g.name == name; }, activeOnly);
+    found = o;
+  }
+  return found;
 }
-GameObject* Scene::FindAny(std::string_view name) const {
-  return FindFirst(roots_, [&](const GameObject& o) { return o.name == name; }, false);
-}
+
+GameObject* Scene::Find(std::string_view name) const { return FindIndexed(name, true); }
+GameObject* Scene::FindAny(std::string_view name) const { return FindIndexed(name, false); }
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   return FindFirst(roots_, [&](const GameObject& o) { return o.tag == tag; }, true);
 }
@@ -441,12 +541,15 @@ Component* Scene::FindComponentByTypeName(std::string_view typeName) const {
 void Scene::Tick() {
   // Start, then Update, over the live components that exist when the frame
   // begins (one made during the frame waits for the next).
+  // Most frames every live component has started: the Start walk is skipped.
   const uint64_t limit = live_.peekStamp();
-  live_.Walk(limit, [](Component* c) {
-    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) return;
-    c->started_ = true;
-    c->Start();
-  });
+  if (liveUnstarted_ > 0)
+    live_.Walk(limit, [this](Component* c) {
+      if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) return;
+      c->started_ = true;
+      --liveUnstarted_;  // it is live: the walk visits only live ones
+      c->Start();
+    });
   live_.Walk(limit, [this](Component* c) {
     if (!c->started_ || !c->isActiveAndEnabled()) return;
     c->Update();

@@ -21,9 +21,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -139,7 +141,62 @@ class Component {
   bool hearsTriggers_ = true;  // false once the base OnTriggerEnter2D ran
   uint8_t physicsRole_ = 0;    // a collider or a body the physics keeps lists of (Physics2D::Role)
   bool physicsOn_ = false;     // in the physics' list of switched-on ones
+  bool awakeQueued_ = false;   // waiting in the scene's list for the build to end
   uint64_t stamp_ = 0;         // creation order, the order of updates
+};
+
+// An object's name: reads like a std::string, and tells the scene when it is
+// assigned, so that lookups by name can use an index and still see a rename.
+// A copy (or one made from a text, as `found ? o->name : "none"` makes) is a
+// plain value that belongs to no object.
+class ObjectName {
+ public:
+  ObjectName(GameObject& owner, std::string s) : owner_(&owner), s_(std::move(s)) {}
+  ObjectName(const ObjectName& other) : s_(other.s_) {}
+  ObjectName(const char* s) : s_(s) {}  // NOLINT: lets a text stand where a name does
+  ObjectName& operator=(const ObjectName& other) { return *this = std::string(other.s_); }
+  ObjectName& operator=(std::string s);
+  ObjectName& operator=(const char* s) { return *this = std::string(s); }
+  ObjectName& operator=(std::string_view s) { return *this = std::string(s); }
+
+  const std::string& str() const { return s_; }
+  operator const std::string&() const { return s_; }  // NOLINT: reads as the string it is
+  operator std::string_view() const { return s_; }    // NOLINT
+  const char* c_str() const { return s_.c_str(); }
+  const char* data() const { return s_.data(); }
+  size_t size() const { return s_.size(); }
+  size_t length() const { return s_.size(); }
+  bool empty() const { return s_.empty(); }
+  char operator[](size_t i) const { return s_[i]; }
+  std::string::const_iterator begin() const { return s_.begin(); }
+  std::string::const_iterator end() const { return s_.end(); }
+  size_t find(std::string_view t, size_t pos = 0) const { return s_.find(t, pos); }
+  size_t find(char c, size_t pos = 0) const { return s_.find(c, pos); }
+  size_t rfind(std::string_view t, size_t pos = std::string::npos) const { return s_.rfind(t, pos); }
+  size_t rfind(char c, size_t pos = std::string::npos) const { return s_.rfind(c, pos); }
+  std::string substr(size_t pos = 0, size_t n = std::string::npos) const { return s_.substr(pos, n); }
+  int compare(std::string_view t) const { return s_.compare(t); }
+  bool starts_with(std::string_view t) const { return s_.starts_with(t); }
+  bool ends_with(std::string_view t) const { return s_.ends_with(t); }
+
+  friend bool operator==(const ObjectName& a, const ObjectName& b) { return a.s_ == b.s_; }
+  friend bool operator==(const ObjectName& a, std::string_view b) { return a.s_ == b; }
+  friend bool operator==(const ObjectName& a, const std::string& b) { return a.s_ == b; }
+  friend bool operator==(const ObjectName& a, const char* b) { return a.s_ == b; }
+  friend auto operator<=>(const ObjectName& a, std::string_view b) { return std::string_view(a.s_) <=> b; }
+  friend std::string operator+(const ObjectName& a, std::string_view b) { return a.s_ + std::string(b); }
+  friend std::string operator+(std::string_view a, const ObjectName& b) { return std::string(a) + b.s_; }
+  friend std::string operator+(const ObjectName& a, const char* b) { return a.s_ + b; }
+  friend std::string operator+(const char* a, const ObjectName& b) { return a + b.s_; }
+  friend std::string operator+(const ObjectName& a, const std::string& b) { return a.s_ + b; }
+  friend std::string operator+(const std::string& a, const ObjectName& b) { return a + b.s_; }
+  friend std::string operator+(std::string&& a, const ObjectName& b) { return std::move(a) + b.s_; }
+  friend std::string operator+(const ObjectName& a, char b) { return a.s_ + b; }
+  friend std::ostream& operator<<(std::ostream& out, const ObjectName& n);
+
+ private:
+  GameObject* owner_ = nullptr;  // null for a plain value
+  std::string s_;
 };
 
 class GameObject {
@@ -149,7 +206,7 @@ class GameObject {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
-  std::string name;
+  ObjectName name;
   std::string tag = "Untagged";
   int layer = 0;
   Transform transform;
@@ -184,7 +241,11 @@ class GameObject {
   float rotation() const;
   void SetRotation(float worldDegrees);
   Vec2 lossyScale() const;
+  // position() and lossyScale() from one walk up the parents (a collider's box needs both).
+  void PositionAndScale(Vec2& worldPosition, Vec2& worldScale) const;
   Vec2 TransformPoint(Vec2 local) const;
+  // One step of TransformPoint: a point of this object's space in its parent's.
+  Vec2 ToParentSpace(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
 
   // Components.
@@ -234,6 +295,14 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
+  // The cosine and sine of the last rotation turned through (degrees), one
+  // for each direction: recomputed only when localRotation changed.
+  struct RotationCache {
+    float degrees = 0.f, cos = 1.f, sin = 0.f;
+  };
+  static Vec2 RotateBy(Vec2 v, float degrees, RotationCache& cache);
+  mutable RotationCache rotationCache_;
+  mutable RotationCache inverseRotationCache_;
 };
 
 class Scene {
@@ -298,6 +367,7 @@ class Scene {
   friend class GameObject;
   friend class ObjectHandle;
   friend class Component;
+  friend class ObjectName;
   ObjectHandle Register(GameObject* o);
   void Unregister(const ObjectHandle& h);
   void AddComponent(Component* c);
@@ -308,6 +378,11 @@ class Scene {
   void SyncLive(Component* c);
   void FlushDestroyed();
   void DestroyNow(GameObject* o);
+  // The name index: every object of this scene under its current name.
+  void IndexName(GameObject* o);
+  void UnindexName(GameObject* o, const std::string& name);
+  // The object Find/FindAny would reach first by walking, taken from the index.
+  GameObject* FindIndexed(std::string_view name, bool activeOnly) const;
 
   struct Slot {
     GameObject* object = nullptr;
@@ -320,8 +395,16 @@ class Scene {
   std::vector<Component*> components_;
   std::vector<uint64_t> componentStamps_;  // the stamp of each entry of components_, kept when it is nulled
   LiveComponents live_;  // the enabled components of active objects, in creation order
+  int64_t liveUnstarted_ = 0;  // how many of live_ have not started yet
   std::vector<ObjectHandle> pendingDestroy_;  // handles: a doomed object may go with its parent first
-  std::vector<Component*> pendingAwake_;
+  std::vector<Component*> pendingAwake_;  // entries nulled when their component goes
+  size_t awakeNext_ = 0;                  // the next entry of pendingAwake_ to wake
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Objects by name, in no particular order (a walk decides between several).
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
   int building_ = 0;
   bool componentsDirty_ = false;
   std::unique_ptr<Routines> routines_;

@@ -1,9 +1,10 @@
-// sdl_audio.cpp — the SDL_mixer audio backend.
+// sdl_audio.cpp — the SDL audio backend: our mixer (engine/media/mixer.h)
+// on SDL's audio callback.
 //
-// Channel 0 is kept for music; channels 1..16 play effects, a new effect
-// taking the oldest one when all are busy. Clips are converted once from mono
-// float to the device's own format and kept in buffers owned here: SDL_mixer
-// plays them in place without copying.
+// Voice 0 is kept for music; voices 1..16 play effects, a new effect taking
+// the oldest one when all are busy. Clips are converted once from mono float
+// to the device's own format and kept in buffers owned here: the mixer plays
+// them in place without copying.
 //
 // Clips are rendered when needed, not before the first frame: a worker thread
 // renders every registered clip in turn (the music first once it is asked
@@ -13,8 +14,10 @@
 // description's) is kept in the media cache after it is rendered, and a later
 // run maps it from there instead: its pages are read in only as it plays, so
 // neither the rendering nor the memory of the whole music is paid at start.
+// Once kept, even the run that rendered it plays it from there.
 //
-// The device is opened with 32-bit samples and every clip is stored at
+// The device is opened with 32-bit stereo samples at 44.1 kHz (SDL converts
+// for the hardware when it differs) and every clip is stored at
 // 1/kMixHeadroom of full scale, so overlapping effects add up without
 // clipping; a peak limiter after the mix brings the sum to the device's level
 // (engine/media/limiter.h).
@@ -22,7 +25,6 @@
 // Opening the device can fail (no sound card, a bad SDL_AUDIODRIVER); the game
 // then plays muted through the recording null backend, never stops.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,31 +42,55 @@
 #include "engine/media/audio.h"
 #include "engine/media/limiter.h"
 #include "engine/media/media_cache.h"
+#include "engine/media/mixer.h"
 
 namespace df {
 namespace {
 
 constexpr int kMusicChannel = 0;
 constexpr int kEffectChannels = 16;
+constexpr int kMusicGroup = 0;
 constexpr int kEffectGroup = 1;
+constexpr int kDeviceChannels = 2;
+constexpr Uint16 kDeviceFormat = AUDIO_S32SYS;
 
 std::atomic<bool> gLeaveOpenAtExit{false};
 
-// Lives as long as the program: the device may be left open at exit, and its
-// thread calls the limiter until then.
-PeakLimiter& Limiter() {
-  static PeakLimiter limiter;
-  return limiter;
+// What the audio thread reads. Lives as long as the program: the device may
+// be left open at exit, and its thread mixes until then.
+struct Device {
+  SDL_AudioDeviceID id = 0;
+  Mixer mixer{kDeviceChannels, 1 + kEffectChannels, 2};
+  PeakLimiter limiter;
+};
+Device& Dev() {
+  static Device device;
+  return device;
 }
-std::atomic<int> gMixChannels{2};
-void LimitMix(void*, Uint8* stream, int len) {
-  Limiter().Process(reinterpret_cast<int32_t*>(stream), static_cast<size_t>(len) / sizeof(int32_t), gMixChannels);
+void MixCallback(void*, Uint8* stream, int len) {
+  auto* out = reinterpret_cast<int32_t*>(stream);
+  const size_t samples = static_cast<size_t>(len) / sizeof(int32_t);
+  Dev().mixer.Mix(out, samples / kDeviceChannels);
+  Dev().limiter.Process(out, samples, kDeviceChannels);
 }
+// The audio thread mixes under this lock: voices change only while it is held.
+class DeviceLock {
+ public:
+  DeviceLock() { SDL_LockAudioDevice(Dev().id); }
+  ~DeviceLock() { SDL_UnlockAudioDevice(Dev().id); }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+};
 
 struct Clip {
-  std::vector<Uint8> bytes;  // device format; SDL_mixer reads it in place
+  std::vector<Uint8> bytes;  // device format; the mixer reads it in place
   std::unique_ptr<MediaCache::Mapping> mapped;  // or these, kept from an earlier run
-  Mix_Chunk* chunk = nullptr;
+  const int32_t* samples = nullptr;  // in one of the two; null: silent
+  size_t frames = 0;
+  void Point(const Uint8* data, size_t size) {
+    samples = size >= sizeof(int32_t) * kDeviceChannels ? reinterpret_cast<const int32_t*>(data) : nullptr;
+    frames = samples ? size / (sizeof(int32_t) * kDeviceChannels) : 0;
+  }
 };
 
 // What the main thread and the worker share; the worker keeps it alive after
@@ -75,7 +101,7 @@ struct ClipTable {
   struct Entry {
     std::function<std::vector<float>()> make;  // empty once taken
     std::string fingerprint;                   // what the media cache knows it by; empty: not kept
-    std::unique_ptr<Clip> clip;                // set when rendered (chunk may be null: silent)
+    std::unique_ptr<Clip> clip;                // set when rendered (samples may be null: silent)
   };
   std::map<std::string, Entry> entries;
   std::deque<std::string> order;  // registration order, what the worker walks
@@ -108,7 +134,7 @@ std::unique_ptr<Clip> Convert(const std::vector<float>& samples, int freq, Uint1
   }
   clip->bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
   clip->bytes.shrink_to_fit();
-  clip->chunk = Mix_QuickLoad_RAW(clip->bytes.data(), static_cast<Uint32>(clip->bytes.size()));
+  clip->Point(clip->bytes.data(), clip->bytes.size());
   return clip;
 }
 
@@ -132,15 +158,23 @@ std::unique_ptr<Clip> Make(const std::function<std::vector<float>()>& make, cons
     const size_t frame = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
     if (auto m = cache.Map("clip", key, MediaCache::Residence::AsTouched); m && frame && m->size() % frame == 0) {
       auto clip = std::make_unique<Clip>();
-      if (m->size() > 0)
-        clip->chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(m->data()), static_cast<Uint32>(m->size()));
+      clip->Point(m->data(), m->size());
       clip->mapped = std::move(m);
       return clip;
     }
   }
   std::unique_ptr<Clip> clip = Convert(Render(make), freq, format, channels);
   // A clip that failed to render or convert is not kept: the next run tries again.
-  if (keep && clip->chunk) cache.Write("clip", key, clip->bytes.data(), clip->bytes.size());
+  if (keep && clip->samples && cache.Write("clip", key, clip->bytes.data(), clip->bytes.size())) {
+    // Kept: from now on it plays from the cache's pages, as in a later run,
+    // and the first session does not hold every clip on the heap.
+    if (auto m = cache.Map("clip", key, MediaCache::Residence::AsTouched); m && m->size() == clip->bytes.size()) {
+      auto mapped = std::make_unique<Clip>();
+      mapped->Point(m->data(), m->size());
+      mapped->mapped = std::move(m);
+      return mapped;
+    }
+  }
   return clip;
 }
 
@@ -165,16 +199,16 @@ void Work(std::shared_ptr<ClipTable> t) {
     lock.unlock();
     std::unique_ptr<Clip> clip = Make(make, fingerprint, t->cache, freq, format, channels);
     lock.lock();
-    if (t->stop) {
-      if (clip->chunk) Mix_FreeChunk(clip->chunk);
-      return;
-    }
+    if (t->stop) return;
     it = t->entries.find(name);
     if (it == t->entries.end()) continue;
     it->second.clip = std::move(clip);
     if (t->music == name) {
       t->music.clear();
-      if (Mix_Chunk* c = it->second.clip->chunk) Mix_PlayChannel(kMusicChannel, c, t->musicLoop ? -1 : 0);
+      if (const Clip* c = it->second.clip.get(); c->samples) {
+        DeviceLock device;
+        Dev().mixer.Play(kMusicChannel, c->samples, c->frames, t->musicLoop, 1.f);
+      }
     }
     t->cv.notify_all();
   }
@@ -186,9 +220,12 @@ class SdlAudio final : public AudioBackend {
     t_->freq = freq;
     t_->format = format;
     t_->channels = channels;
-    Mix_AllocateChannels(1 + kEffectChannels);
-    Mix_ReserveChannels(1);  // Mix_PlayChannel(-1, …) never takes the music channel
-    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
+    DeviceLock device;
+    Dev().mixer.StopAll();
+    Dev().mixer.SetGroup(kMusicChannel, kMusicGroup);  // an effect never takes the music's voice
+    for (int ch = 1; ch <= kEffectChannels; ++ch) Dev().mixer.SetGroup(ch, kEffectGroup);
+    Dev().mixer.SetGroupVolume(kMusicGroup, 1.f);
+    Dev().mixer.SetGroupVolume(kEffectGroup, 1.f);
   }
   ~SdlAudio() override {
     {
@@ -199,14 +236,19 @@ class SdlAudio final : public AudioBackend {
     t_->cv.notify_all();
     // A render under way finishes on its own and frees what it made.
     if (worker_.joinable()) worker_.detach();
-    Mix_HaltChannel(-1);  // after this no channel reads a clip's buffer
-    for (auto& [name, e] : t_->entries)
-      if (e.clip && e.clip->chunk) Mix_FreeChunk(e.clip->chunk);
-    t_->entries.clear();
+    {
+      DeviceLock device;
+      Dev().mixer.StopAll();  // after this no voice reads a clip's buffer
+    }
+    {
+      std::lock_guard lock(t_->m);
+      t_->entries.clear();
+    }
     // Closing the device waits for SDL's audio thread; at the end of the
     // process that wait is pure delay, and the system closes it anyway.
     if (gLeaveOpenAtExit) return;
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(Dev().id);
+    Dev().id = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -235,34 +277,37 @@ class SdlAudio final : public AudioBackend {
   void StopMusic() override {
     std::lock_guard lock(t_->m);
     t_->music.clear();
-    Mix_HaltChannel(kMusicChannel);
+    DeviceLock device;
+    Dev().mixer.Stop(kMusicChannel);
   }
   void SetMusicVolume(float volume) override {
     musicVolume_ = Clamp01(volume);
-    Mix_Volume(kMusicChannel, ToMix(musicVolume_));
+    DeviceLock device;
+    Dev().mixer.SetGroupVolume(kMusicGroup, musicVolume_);
   }
   void PlayEffect(const std::string& clip, float volume) override;
-  void StopEffects() override { Mix_HaltGroup(kEffectGroup); }
+  void StopEffects() override {
+    DeviceLock device;
+    Dev().mixer.StopGroup(kEffectGroup);
+  }
   int sampleRate() const override { return t_->freq; }
   bool muted() const override { return false; }
 
  private:
-  static int ToMix(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
   static float Clamp01(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
   // Drops a clip of that name; a channel may still be reading its buffer. Lock held.
   void Replace(const std::string& name) {
     auto it = t_->entries.find(name);
     if (it == t_->entries.end()) return;
-    if (it->second.clip && it->second.clip->chunk) {
-      for (int ch = 0; ch <= kEffectChannels; ++ch)
-        if (Mix_GetChunk(ch) == it->second.clip->chunk) Mix_HaltChannel(ch);
-      Mix_FreeChunk(it->second.clip->chunk);
+    if (it->second.clip && it->second.clip->samples) {
+      DeviceLock device;
+      Dev().mixer.StopClip(it->second.clip->samples);
     }
     t_->entries.erase(it);
   }
   // The clip, rendered here and now unless the worker has it or is on it
   // (then waits for it). Null for an unknown name. Lock held.
-  Mix_Chunk* Ready(std::unique_lock<std::mutex>& lock, const std::string& name) {
+  const Clip* Ready(std::unique_lock<std::mutex>& lock, const std::string& name) {
     auto it = t_->entries.find(name);
     if (it == t_->entries.end()) return nullptr;
     if (!it->second.clip && it->second.make) {
@@ -273,10 +318,7 @@ class SdlAudio final : public AudioBackend {
       std::unique_ptr<Clip> clip = Make(make, fingerprint, t_->cache, t_->freq, t_->format, t_->channels);
       lock.lock();
       it = t_->entries.find(name);
-      if (it == t_->entries.end()) {
-        if (clip->chunk) Mix_FreeChunk(clip->chunk);
-        return nullptr;
-      }
+      if (it == t_->entries.end()) return nullptr;
       it->second.clip = std::move(clip);
       t_->cv.notify_all();
     }
@@ -284,7 +326,7 @@ class SdlAudio final : public AudioBackend {
       it = t_->entries.find(name);
       return it == t_->entries.end() || it->second.clip;
     });
-    return it == t_->entries.end() ? nullptr : it->second.clip->chunk;
+    return it == t_->entries.end() ? nullptr : it->second.clip.get();
   }
 
   std::shared_ptr<ClipTable> t_;
@@ -294,11 +336,13 @@ class SdlAudio final : public AudioBackend {
 
 void SdlAudio::PlayMusic(const std::string& name, bool loop) {
   std::unique_lock lock(t_->m);
-  Mix_HaltChannel(kMusicChannel);
+  {
+    DeviceLock device;
+    Dev().mixer.Stop(kMusicChannel);
+  }
   t_->music.clear();
   auto it = t_->entries.find(name);
   if (it == t_->entries.end()) return;
-  Mix_Volume(kMusicChannel, ToMix(musicVolume_));
   if (!it->second.clip) {
     // Still to render: the worker takes it next and starts it when done.
     t_->music = name;
@@ -308,21 +352,21 @@ void SdlAudio::PlayMusic(const std::string& name, bool loop) {
     t_->cv.notify_all();
     return;
   }
-  if (Mix_Chunk* c = it->second.clip->chunk) Mix_PlayChannel(kMusicChannel, c, loop ? -1 : 0);
+  if (const Clip* c = it->second.clip.get(); c->samples) {
+    DeviceLock device;
+    Dev().mixer.Play(kMusicChannel, c->samples, c->frames, loop, 1.f);
+  }
 }
 
 void SdlAudio::PlayEffect(const std::string& name, float volume) {
-  const int v = ToMix(volume);
-  if (v == 0) return;
+  const float v = Clamp01(volume);
+  if (v < 0.5f / 128.f) return;  // inaudible: not worth a voice
   std::unique_lock lock(t_->m);
-  Mix_Chunk* c = Ready(lock, name);
-  if (!c) return;
-  int ch = Mix_GroupAvailable(kEffectGroup);
-  if (ch < 0) ch = Mix_GroupOldest(kEffectGroup);
-  if (ch < 0) return;
-  Mix_HaltChannel(ch);
-  Mix_Volume(ch, v);  // set before it starts, so no sample plays at the last effect's volume
-  Mix_PlayChannel(ch, c, 0);
+  const Clip* c = Ready(lock, name);
+  if (!c || !c->samples) return;
+  DeviceLock device;
+  const int ch = Dev().mixer.FreeVoice(kEffectGroup);
+  if (ch >= 0) Dev().mixer.Play(ch, c->samples, c->frames, false, v);
 }
 
 }  // namespace
@@ -334,27 +378,29 @@ std::unique_ptr<AudioBackend> MakeSdlAudio() {
     std::fprintf(stderr, "audio: %s; playing muted\n", SDL_GetError());
     return std::make_unique<NullAudio>();
   }
-  if (Mix_OpenAudio(44100, AUDIO_S32SYS, 2, 1024) != 0) {
-    std::fprintf(stderr, "audio: %s; playing muted\n", Mix_GetError());
+  Device& d = Dev();
+  if (d.id) {  // one left open by an earlier backend: this one takes over
+    SDL_CloseAudioDevice(d.id);
+    d.id = 0;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = kDeviceFormat;
+  want.channels = kDeviceChannels;
+  want.samples = 1024;
+  want.callback = MixCallback;
+  SDL_AudioSpec have{};
+  // Opened paused: nothing mixes before the backend is set up.
+  d.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (d.id == 0) {
+    std::fprintf(stderr, "audio: %s; playing muted\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::make_unique<NullAudio>();
   }
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&freq, &format, &channels) == 0 || freq <= 0) {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    std::fprintf(stderr, "audio: the device gave no format; playing muted\n");
-    return std::make_unique<NullAudio>();
-  }
-  if (format == AUDIO_S32SYS) {
-    SDL_LockAudio();
-    Limiter() = PeakLimiter(freq);
-    gMixChannels = channels;
-    SDL_UnlockAudio();
-    Mix_SetPostMix(LimitMix, nullptr);
-  }
-  return std::make_unique<SdlAudio>(freq, format, channels);
+  d.limiter = PeakLimiter(have.freq);
+  auto audio = std::make_unique<SdlAudio>(have.freq, have.format, have.channels);
+  SDL_PauseAudioDevice(d.id, 0);
+  return audio;
 }
 
 }  // namespace df

@@ -32,8 +32,16 @@ SDL_Vertex Vertex(Vec2 p, SDL_Color c, float u, float v) { return {{p.x, p.y}, c
 
 }  // namespace
 
+bool OnScreen(const Rect& q, const Affine& m, Vec2 view) {
+  const Vec2 tl = m({q.x, q.y + q.h}), tr = m({q.x + q.w, q.y + q.h}), br = m({q.x + q.w, q.y}),
+             bl = m({q.x, q.y});
+  const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});
+  const float y0 = std::min({tl.y, tr.y, br.y, bl.y}), y1 = std::max({tl.y, tr.y, br.y, bl.y});
+  return !(x1 < 0 || y1 < 0 || x0 > view.x || y0 > view.y);
+}
+
 void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, const Rect& q, const UvRect& uv, const Affine& m, SDL_Color color,
-              Vec2 view) {
+              Vec2 view, bool snapEdges) {
   if (color.a == 0 || q.w == 0 || q.h == 0) return;
   const Vec2 tl = m({q.x, q.y + q.h}), tr = m({q.x + q.w, q.y + q.h}), br = m({q.x + q.w, q.y}),
              bl = m({q.x, q.y});
@@ -43,7 +51,8 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, const Rect& q, const UvRect& uv
   // Unrotated quads (nearly all of them) take the blitter: with the software
   // renderer it is several times faster than triangles.
   if (m.b == 0 && m.c == 0) {
-    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    const auto snap = [snapEdges](float v) { return snapEdges ? std::floor(v + 0.5f) : v; };
+    const SDL_FRect dst{snap(x0), snap(y0), snap(x1) - snap(x0), snap(y1) - snap(y0)};
     if (!tex) {
       SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
       SDL_RenderFillRectF(r, &dst);

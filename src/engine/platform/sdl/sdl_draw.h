@@ -43,10 +43,16 @@ struct UvRect {
 
 SDL_Color ToSdl(const Color& c);
 
+// Whether any of the local rectangle through `m` falls inside a view of
+// `view` pixels: what is not is neither drawn nor given a texture.
+bool OnScreen(const Rect& local, const Affine& m, Vec2 view);
+
 // A local y-up rectangle through `m`; `tex` may be null for a plain colour.
-// Skipped when it falls wholly outside a view of `view` pixels.
+// Skipped when it falls wholly outside a view of `view` pixels. With
+// `snapEdges` an unrotated quad's edges are rounded to whole pixels, so
+// that quads sharing an edge (the tiles of one picture) leave no gap.
 void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, const Rect& local, const UvRect& uv, const Affine& m,
-              SDL_Color color, Vec2 view);
+              SDL_Color color, Vec2 view, bool snapEdges = false);
 
 // The part of `local` swept from the centre by a radial fill: `amount` of a
 // full turn starting at `origin` (0 bottom, 1 right, 2 top, 3 left),

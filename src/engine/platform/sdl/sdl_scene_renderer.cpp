@@ -29,6 +29,15 @@ Affine CanvasMap(Vec2 reference, Vec2 view) {
 
 Color Shaded(Color c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
 
+SDL_Texture* Upload(SDL_Renderer* renderer, const CachedRasterImage& img) {
+  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+  if (!tex) throw std::runtime_error(SDL_GetError());
+  SDL_UpdateTexture(tex, nullptr, img.rgba, img.w * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return tex;
+}
+
 Affine ObjectMap(const GameObject& o) {
   return Affine::Translate(o.position()) * Affine::Rotate(o.rotation()) * Affine::Scale(o.lossyScale());
 }
@@ -43,6 +52,25 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Context& ctx, const std::st
 SceneRenderer::~SceneRenderer() {
   for (auto& [name, p] : pictures_)
     if (p.tex) SDL_DestroyTexture(p.tex);
+  DropTiles(true);
+}
+
+size_t SceneRenderer::liveTiles() const {
+  size_t n = 0;
+  for (const auto& [name, t] : tiled_)
+    for (const TiledPicture::Tile& tile : t.tiles) n += tile.tex != nullptr;
+  return n;
+}
+
+// Tiles not drawn for kTileKeepFrames, or all of them.
+void SceneRenderer::DropTiles(bool all) {
+  for (auto& [name, t] : tiled_)
+    for (TiledPicture::Tile& tile : t.tiles)
+      if (tile.tex && (all || tile.used + kTileKeepFrames < frame_)) {
+        SDL_DestroyTexture(tile.tex);
+        tile.tex = nullptr;
+      }
+  if (all) tiled_.clear();
 }
 
 void SceneRenderer::Warn(const std::string& picture) {
@@ -64,11 +92,7 @@ const SceneRenderer::PictureTexture* SceneRenderer::PictureFor(const Picture& pi
       cacheWarned_ = true;
       ctx_.Log("media cache: " + unkept + "; pictures are drawn afresh each start");
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
-    if (!tex) throw std::runtime_error(SDL_GetError());
-    SDL_UpdateTexture(tex, nullptr, img.rgba, img.w * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_Texture* tex = Upload(renderer_, img);
     if (e.tex) SDL_DestroyTexture(e.tex);
     e.tex = tex;
     e.scale = q;
@@ -81,6 +105,67 @@ const SceneRenderer::PictureTexture* SceneRenderer::PictureFor(const Picture& pi
     }
   }
   return &e;
+}
+
+// False when the picture is drawn whole instead: small enough, or turned.
+bool SceneRenderer::DrawTiled(const Picture& pic, const Affine& m, SDL_Color color) {
+  const float need = m.MaxScale();
+  if (m.b != 0 || m.c != 0 || !(need * std::max(pic.w, pic.h) > kTiledAbove)) return false;
+  TiledPicture& t = tiled_[pic.name];
+  if (t.failed) return true;
+  if (t.scale == 0 || need > t.scale * 1.001f) {
+    // Exactly the drawn scale at first, so that each tile is copied pixel for
+    // pixel; drawn larger later, a step of √2 above it, as whole pictures are.
+    float q = t.scale == 0 ? need : std::exp2(std::ceil(std::log2(need) * 2.f) / 2.f);
+    q = std::min(q, 8000.f / std::max(pic.w, pic.h));  // within what the rasteriser makes
+    try {
+      t.whole = RasterSize(pic, q);
+    } catch (const std::exception& ex) {
+      t.failed = true;
+      ctx_.Log("render: cannot draw picture \"" + pic.name + "\": " + ex.what());
+      return true;
+    }
+    for (TiledPicture::Tile& tile : t.tiles)
+      if (tile.tex) SDL_DestroyTexture(tile.tex);
+    t.scale = q;
+    t.cols = (t.whole.w + kTileSide - 1) / kTileSide;
+    t.rows = (t.whole.h + kTileSide - 1) / kTileSide;
+    t.tiles.assign(static_cast<size_t>(t.cols) * static_cast<size_t>(t.rows), {});
+  }
+  const float q = t.scale;
+  for (int r = 0; r < t.rows; ++r) {
+    for (int c = 0; c < t.cols; ++c) {
+      const RasterWindow win{c * kTileSide, r * kTileSide, std::min(kTileSide, t.whole.w - c * kTileSide),
+                             std::min(kTileSide, t.whole.h - r * kTileSide)};
+      // The tile's part of the design box; neighbours compute their shared
+      // edge from the same numbers, so the snapped edges meet.
+      const float x0 = static_cast<float>(win.x) / q, x1 = std::min(pic.w, static_cast<float>(win.x + win.w) / q);
+      const float top = static_cast<float>(win.y) / q, bottom = std::min(pic.h, static_cast<float>(win.y + win.h) / q);
+      if (x1 <= x0 || bottom <= top) continue;
+      const Rect local{x0, pic.h - bottom, x1 - x0, bottom - top};  // y up, as the sprite's frame
+      if (!OnScreen(local, m, view_)) continue;
+      TiledPicture::Tile& tile = t.tiles[static_cast<size_t>(r * t.cols + c)];
+      if (!tile.tex) {
+        try {
+          std::string unkept;
+          const CachedRasterImage img = CachedRaster(ctx_.Get<MediaCache>(), pic, q, win, &unkept);
+          if (!unkept.empty() && !cacheWarned_) {
+            cacheWarned_ = true;
+            ctx_.Log("media cache: " + unkept + "; pictures are drawn afresh each start");
+          }
+          tile.tex = Upload(renderer_, img);
+        } catch (const std::exception& ex) {
+          t.failed = true;
+          ctx_.Log("render: cannot draw picture \"" + pic.name + "\": " + ex.what());
+          return true;
+        }
+      }
+      tile.used = frame_;
+      const UvRect uv{0, 0, (x1 - x0) * q / static_cast<float>(win.w), (bottom - top) * q / static_cast<float>(win.h)};
+      DrawQuad(renderer_, tile.tex, local, uv, m, color, view_, true);
+    }
+  }
+  return true;
 }
 
 void SceneRenderer::Collect(GameObject* o, Canvas* canvas, const Affine& ui, float depth, float shade) {
@@ -127,6 +212,8 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, const Affine& cam) {
                  Affine::Translate({-pic->pivot.x * pic->w, -(1.f - pic->pivot.y) * pic->h});
   if (s.flipX) local = Affine::Scale({-1.f, 1.f}) * local;
   const Affine m = cam * ObjectMap(s.gameObject()) * local;
+  if (!OnScreen({0, 0, pic->w, pic->h}, m, view_)) return;  // not rasterised before it comes into view
+  if (DrawTiled(*pic, m, ToSdl(s.color))) return;
   const PictureTexture* t = PictureFor(*pic, m.MaxScale());
   if (!t) return;
   DrawQuad(renderer_, t->tex, {0, 0, pic->w, pic->h}, t->uv, m, ToSdl(s.color), view_);
@@ -152,6 +239,7 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& r, Vec2 pivot, const
           dr.h = h;
         }
       }
+      if (!OnScreen(dr, m, view_)) return;  // not rasterised before it comes into view
       const float need = m.MaxScale() * std::max(dr.w / pic->w, dr.h / pic->h);
       if (const PictureTexture* t = PictureFor(*pic, need)) {
         tex = t->tex;
@@ -194,10 +282,12 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& r, Vec2 pivot, const
 
 void SceneRenderer::Draw(Scene& scene, Vec2 view) {
   view_ = view;
+  ++frame_;
   if (picturesViewH_ > 0 && (view.y > picturesViewH_ * 1.5f || view.y * 1.5f < picturesViewH_)) {
     for (auto& [name, p] : pictures_)
       if (p.tex) SDL_DestroyTexture(p.tex);
     pictures_.clear();
+    DropTiles(true);
   }
   picturesViewH_ = view.y;
 
@@ -262,6 +352,7 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
     }
   }
   text_.EndFrame();
+  DropTiles(false);
 }
 
 }  // namespace df

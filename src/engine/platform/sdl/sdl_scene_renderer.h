@@ -6,9 +6,13 @@
 // screen canvases by their sorting order, each depth first. Only objects
 // active in the hierarchy with enabled components (and enabled canvases) draw.
 //
-// Pictures are rasterised on first use at the resolution they are drawn at
-// (rounded up to a step of √2) and again only when drawn noticeably larger,
-// or after the view changed size by more than half.
+// Pictures are rasterised when first drawn inside the view (one wholly
+// outside it costs no texture) at the resolution they are drawn at (rounded
+// up to a step of √2), and again only when drawn noticeably larger, or after
+// the view changed size by more than half. A sprite whose raster would pass
+// kTiledAbove px on a side (the wide landscape layers) is cut into tiles made
+// at exactly the drawn scale: only the tiles in view get a texture, and a
+// tile out of view for a while gives its texture back.
 #pragma once
 
 #include <SDL.h>
@@ -39,12 +43,28 @@ class SceneRenderer {
   void Draw(Scene& scene, Vec2 view);
   TextPainter& text() { return text_; }
   size_t cachedPictures() const { return pictures_.size(); }
+  size_t liveTiles() const;  // tile textures held
+
+  static constexpr float kTiledAbove = 1024.f;  // px
+  static constexpr int kTileSide = 256;         // px
+  static constexpr uint64_t kTileKeepFrames = 180;
 
  private:
   struct PictureTexture {
     SDL_Texture* tex = nullptr;
     float scale = 0;  // raster px per design px
     UvRect uv;
+    bool failed = false;
+  };
+  struct TiledPicture {
+    float scale = 0;        // raster px per design px
+    RasterWindow whole;     // the whole image at that scale
+    int cols = 0, rows = 0;
+    struct Tile {
+      SDL_Texture* tex = nullptr;
+      uint64_t used = 0;  // frame last drawn
+    };
+    std::vector<Tile> tiles;  // row by row
     bool failed = false;
   };
   struct WorldItem {
@@ -66,6 +86,8 @@ class SceneRenderer {
   void Collect(GameObject* o, Canvas* canvas, const Affine& ui, float depth, float shade);
   const PictureTexture* PictureFor(const Picture& pic, float pxPerDesignPx);
   void DrawSprite(const class SpriteRenderer& s, const Affine& cam);
+  bool DrawTiled(const Picture& pic, const Affine& m, SDL_Color color);
+  void DropTiles(bool all);
   void DrawImage(const Image& img, const Rect& r, Vec2 pivot, const Affine& m, float shade = 1.f);
   void Warn(const std::string& picture);
 
@@ -73,6 +95,8 @@ class SceneRenderer {
   Context& ctx_;
   TextPainter text_;
   std::unordered_map<std::string, PictureTexture> pictures_;
+  std::unordered_map<std::string, TiledPicture> tiled_;
+  uint64_t frame_ = 0;
   float picturesViewH_ = 0;  // view height the pictures were made for
   std::set<std::string> warned_;
   bool cacheWarned_ = false;  // the media cache's trouble is logged once

@@ -9,7 +9,6 @@
 namespace df {
 namespace {
 
-constexpr size_t kMaxFonts = 12;
 constexpr size_t kMaxLayouts = 512;
 constexpr size_t kMaxRuns = 768;
 constexpr size_t kMaxRunPixels = 8u << 20;  // texels, 32 MB
@@ -75,7 +74,8 @@ TextPainter::TextPainter(SDL_Renderer* renderer, std::string fontPath)
   ttfInit_ = true;
   if (TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), 32)) {
     lineSpacing_ = static_cast<float>(TTF_FontLineSkip(f)) / 32.f;
-    fonts_[{32, 0}] = {f, 0};
+    plain_ = f;
+    plainPx_ = 32;
     ok_ = true;
   } else {
     error_ = "text: cannot open the font " + fontPath_ + ": " + TTF_GetError();
@@ -85,31 +85,57 @@ TextPainter::TextPainter(SDL_Renderer* renderer, std::string fontPath)
 TextPainter::~TextPainter() {
   for (auto& [k, r] : runs_)
     if (r.tex) SDL_DestroyTexture(r.tex);
-  for (auto& [px, f] : fonts_) TTF_CloseFont(f.font);
+  if (plain_) TTF_CloseFont(plain_);
+  if (outlined_) TTF_CloseFont(outlined_);
   if (ttfInit_) TTF_Quit();
 }
 
 float TextPainter::LineSpacing() { return lineSpacing_ > 0 ? lineSpacing_ : 1.2f; }
 
-// Outlined glyphs come from a font object of their own: switching one font's
-// outline on and off would flush its glyph cache every time.
-TTF_Font* TextPainter::Font(int px, int outline) {
-  auto it = fonts_.find({px, outline});
-  if (it == fonts_.end()) {
-    Evict(fonts_, kMaxFonts, frame_, [](FontEntry& e) { TTF_CloseFont(e.font); });
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
-    if (!f) return nullptr;
-    if (outline > 0) TTF_SetFontOutline(f, outline);
-    it = fonts_.emplace(std::make_pair(px, outline), FontEntry{f, 0}).first;
+// Outlined glyphs come from a face of their own: switching one face's
+// outline on and off would flush its glyph cache every time. A size change
+// flushes it too, but only a text not laid out or rendered before asks for one.
+TTF_Font* TextPainter::Sized(int px, int outline) {
+  if (outline <= 0) {
+    if (plainPx_ != px) {
+      if (TTF_SetFontSize(plain_, px) != 0) return nullptr;
+      plainPx_ = px;
+    }
+    return plain_;
   }
-  it->second.used = frame_;
-  return it->second.font;
+  if (!outlined_) {
+    outlined_ = TTF_OpenFont(fontPath_.c_str(), px);
+    if (!outlined_) return nullptr;
+    outlinedPx_ = px;
+  }
+  if (outlinedPx_ != px) {
+    if (TTF_SetFontSize(outlined_, px) != 0) return nullptr;
+    outlinedPx_ = px;
+  }
+  if (outlinePx_ != outline) {
+    TTF_SetFontOutline(outlined_, outline);
+    outlinePx_ = outline;
+  }
+  return outlined_;
 }
 
-const TextLayout& TextPainter::Layout(std::string_view text, bool rich, int px, int wrap, TTF_Font* font) {
+int TextPainter::LineSkip(int px) {
+  auto it = lineSkips_.find(px);
+  if (it != lineSkips_.end()) return it->second;
+  TTF_Font* f = Sized(px);
+  if (!f) return 0;
+  return lineSkips_[px] = TTF_FontLineSkip(f);
+}
+
+const TextLayout& TextPainter::Layout(std::string_view text, bool rich, int px, int wrap) {
   std::string key = Key(px, wrap, rich ? 'r' : 'p', text);
   auto it = layouts_.find(key);
   if (it == layouts_.end()) {
+    TTF_Font* font = Sized(px);
+    if (!font) {
+      static const TextLayout kNone;
+      return kNone;
+    }
     TextMeasure m;
     m.advance = [font](char32_t c) {
       int minx, maxx, miny, maxy, adv = 0;
@@ -129,15 +155,16 @@ const TextLayout& TextPainter::Layout(std::string_view text, bool rich, int px, 
   return it->second.layout;
 }
 
-const TextPainter::RunEntry& TextPainter::Run(const std::string& text, int px, int outline, TTF_Font* font) {
+const TextPainter::RunEntry& TextPainter::Run(const std::string& text, int px, int outline) {
   std::string key = Key(px, outline, 'u', text);
   auto it = runs_.find(key);
   if (it == runs_.end()) {
     RunEntry e;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_Font* font = Sized(px);
+    SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
     if (s && outline > 0) {
       // The white glyphs over their black outline, in one texture.
-      TTF_Font* thick = Font(px, outline);
+      TTF_Font* thick = Sized(px, outline);
       SDL_Surface* o = thick ? TTF_RenderUTF8_Blended(thick, text.c_str(), SDL_Color{0, 0, 0, 204}) : nullptr;
       if (o) {
         WhiteOverBlack(s, o, outline);
@@ -169,14 +196,12 @@ void TextPainter::Draw(std::string_view text, const Rect& rect, float em, const 
   const float pxExact = em * toScreen.ScaleFactor();
   if (!(pxExact >= 1.5f)) return;  // also rejects NaN
   const int px = QuantisePx(pxExact);
-  TTF_Font* font = Font(px);
-  if (!font) return;
   const float unit = em / static_cast<float>(px);  // local units per layout px
   const int wrap = rect.w > 0 ? std::max(1, static_cast<int>(std::lround(rect.w / unit))) : 0;
-  const TextLayout& layout = Layout(text, style.rich, px, wrap, font);
+  const TextLayout& layout = Layout(text, style.rich, px, wrap);
   if (layout.lineWidths.empty()) return;
 
-  const float skip = static_cast<float>(TTF_FontLineSkip(font));
+  const float skip = static_cast<float>(LineSkip(px));
   const float boxW = rect.w / unit, boxH = rect.h / unit;
   const float blockH = skip * static_cast<float>(layout.lineWidths.size());
   using A = Text::Align;
@@ -192,7 +217,7 @@ void TextPainter::Draw(std::string_view text, const Rect& rect, float em, const 
           ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) / 20.f * std::max(style.outlineScale, 0.f))))
           : 0;
   for (const LaidPiece& p : layout.pieces) {
-    const RunEntry& r = Run(p.text, px, outline, font);
+    const RunEntry& r = Run(p.text, px, outline);
     if (!r.tex) continue;
     const float lw = layout.lineWidths[static_cast<size_t>(p.line)];
     const float lx = (col == 0 ? 0.f : col == 1 ? (boxW - lw) * 0.5f : boxW - lw) + p.x - static_cast<float>(r.pad);

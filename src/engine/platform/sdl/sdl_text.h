@@ -1,7 +1,7 @@
 // sdl_text.h — interface and world texts drawn with SDL_ttf.
 //
-// Layout: TextStyle (what a Text or TextMesh asks for), TextPainter (fonts by
-// pixel size, laid-out texts and run textures, each cached and evicted when
+// Layout: TextStyle (what a Text or TextMesh asks for), TextPainter (the
+// font, laid-out texts and run textures, the last two cached and evicted when
 // unused).
 //
 // Runs are rendered once in white (over their black outline, when outlined)
@@ -56,10 +56,6 @@ class TextPainter {
   size_t cachedRuns() const { return runs_.size(); }
 
  private:
-  struct FontEntry {
-    TTF_Font* font = nullptr;
-    uint64_t used = 0;
-  };
   struct LayoutEntry {
     TextLayout layout;
     uint64_t used = 0;
@@ -70,9 +66,10 @@ class TextPainter {
     int pad = 0;                 // px of outline around the glyphs' own box
     uint64_t used = 0;
   };
-  TTF_Font* Font(int px, int outline = 0);
-  const TextLayout& Layout(std::string_view text, bool rich, int px, int wrap, TTF_Font* font);
-  const RunEntry& Run(const std::string& text, int px, int outline, TTF_Font* font);
+  TTF_Font* Sized(int px, int outline = 0);
+  int LineSkip(int px);
+  const TextLayout& Layout(std::string_view text, bool rich, int px, int wrap);
+  const RunEntry& Run(const std::string& text, int px, int outline);
 
   SDL_Renderer* renderer_;
   std::string fontPath_;
@@ -80,7 +77,14 @@ class TextPainter {
   bool ttfInit_ = false;
   std::string error_;
   uint64_t frame_ = 1;
-  std::map<std::pair<int, int>, FontEntry> fonts_;  // by (px, outline px)
+  // One face for the fills and one for the outlines, each set to the size
+  // (and outline) of what it draws next: a face per size would hold the
+  // font's tables many times over.
+  TTF_Font* plain_ = nullptr;
+  TTF_Font* outlined_ = nullptr;
+  int plainPx_ = 0;
+  int outlinedPx_ = 0, outlinePx_ = 0;
+  std::map<int, int> lineSkips_;  // px by font px
   std::unordered_map<std::string, LayoutEntry> layouts_;
   std::unordered_map<std::string, RunEntry> runs_;
   size_t runPixels_ = 0;  // texels held by runs_
