@@ -38,7 +38,8 @@ void EffectBurst::Expose(Registry& r) {
 // ---- floating number ------------------------------------------------------------------
 
 void FloatingNumber::Update() {
-  if (auto* rt = gameObject().GetComponent<RectTransform>()) {
+  if (!rect_) rect_ = gameObject().GetComponent<RectTransform>();
+  if (RectTransform* rt = rect_) {
     rt->anchoredPosition.y += riseSpeed * ctx().time.deltaTime;
     rt->anchoredPosition.x += driftX * ctx().time.deltaTime;
   }

@@ -37,6 +37,10 @@ class FloatingNumber : public NamedComponent<FloatingNumber> {
   float driftX = 0.f;       // reference pixels per second sideways (a burst fans out)
   void Update() override;
   static void Expose(Registry& r);
+
+ private:
+  // Found once: a component lives as long as its object, and this runs every frame.
+  class RectTransform* rect_ = nullptr;
 };
 
 // Switches its object off a while after it is shown.

@@ -8,6 +8,7 @@
 // free number formatter shared with other counters.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -71,17 +72,19 @@ struct Money {
     static constexpr std::uint32_t AlphabetNumber = 26; // letters per unit digit
     static constexpr std::uint32_t UnitRate = 1000;     // factor between neighbouring units
 
+    // Read freely; set through the constructors or Raw, which keep the
+    // order hint (below) in step.
     double value = 0.0;      // mantissa, sign included
     std::uint32_t unit = 0;  // power of UnitRate
 
     constexpr Money() = default;
-    constexpr Money(double amount) : value(amount) { SetMoney(); } // NOLINT: implicit by design
+    constexpr Money(double amount) : value(amount) { Settle(); } // NOLINT: implicit by design
     constexpr Money(double mantissa, std::uint32_t unitNumber) : value(mantissa), unit(unitNumber) {
-        SetMoney();
+        Settle();
     }
     Money(double mantissa, std::string_view unitString)
         : value(mantissa), unit(GetUnitFromString(unitString)) {
-        SetMoney();
+        Settle();
     }
     // Text converts implicitly, as stored amounts do. A string literal goes
     // through the array form so that the literal 0 stays a number.
@@ -95,6 +98,7 @@ struct Money {
         Money m;
         m.value = mantissa;
         m.unit = unitNumber;
+        m.hint_ = HintBits(OrderKey(m));
         return m;
     }
 
@@ -163,12 +167,7 @@ struct Money {
         // Amounts are nearly always in normal form already; skip the loops then.
         const double mag = money_detail::Abs(m.value);
         if (!(mag < UnitRate && (mag >= 1 || m.unit == 0))) m.SetMoney();
-        // The unit span takes the mantissa's sign without a branch (signs
-        // come mixed at random). Only a -0 mantissa, which sits at unit 0 with
-        // a zero span, can tell copysign from a test for < 0: its key is -0
-        // instead of +0, which every comparison counts as equal.
-        const double span = static_cast<double>(static_cast<std::uint64_t>(m.unit) * UnitRate);
-        return m.value + __builtin_copysign(span, m.value);  // the builtin is constexpr
+        return m.NormalKey();
     }
 
     friend constexpr Money operator+(Money a, Money b) {
@@ -188,19 +187,32 @@ struct Money {
         const std::uint32_t u = b.unit > UINT32_MAX - a.unit ? UINT32_MAX : a.unit + b.unit;
         const double p = a.value * b.value;
         // Two normal amounts multiply to 1 <= |p| < 10^6: one step of the
-        // normalisation at most, without the loops. The compiler branches
-        // around the division, which beats dividing every time: two mantissas
-        // drawn across [1, 1000) nearly always land above 1000 together.
-        // Anything else takes the loops of the constructor, with the same result.
+        // normalisation at most, without the loops. A branch around the
+        // division beats dividing every time: two mantissas drawn across
+        // [1, 1000) nearly always land above 1000 together. (Written as two
+        // arms, the test of 1000 is made once.)
+        // Anything else takes the normalisation loops, with the same result.
+        // Products carry no hint: making one costs a product more than it
+        // saves, and comparing a product takes the keys.
         const double mag = money_detail::Abs(p);
         if (mag >= 1 && mag < 1e6 && u != UINT32_MAX) {
-            const bool up = mag >= UnitRate;
             Money m;
-            m.value = up ? p / UnitRate : p;
-            m.unit = u + static_cast<std::uint32_t>(up);
+            m.hint_ = kNoHint;
+            if (mag >= UnitRate) {
+                m.value = p / UnitRate;
+                m.unit = u + 1;
+            } else {
+                m.value = p;
+                m.unit = u;
+            }
             return m;
         }
-        return Money(p, u);
+        Money m;
+        m.value = p;
+        m.unit = u;
+        m.SetMoney();
+        m.hint_ = kNoHint;
+        return m;
     }
     // Dividing by a zero amount gives the zero amount: the results feed fill
     // ratios, where an infinite or NaN share would only spread.
@@ -212,12 +224,26 @@ struct Money {
         return Money(mantissa, 0u);
     }
 
-    friend constexpr bool operator>(Money a, Money b) { return OrderKey(a) > OrderKey(b); }
-    friend constexpr bool operator<(Money a, Money b) { return OrderKey(a) < OrderKey(b); }
+    // The hints decide nearly every comparison; equal or missing ones leave
+    // it to the keys.
+    friend constexpr bool operator>(Money a, Money b) {
+        const int h = HintOrder(a, b);
+        return h != 0 ? h > 0 : OrderKey(a) > OrderKey(b);
+    }
+    friend constexpr bool operator<(Money a, Money b) {
+        const int h = HintOrder(a, b);
+        return h != 0 ? h < 0 : OrderKey(a) < OrderKey(b);
+    }
     // Equal keys count as equal amounts here, so that >= and <= agree with
     // < and > even for amounts written in a different form.
-    friend constexpr bool operator>=(Money a, Money b) { return OrderKey(a) >= OrderKey(b); }
-    friend constexpr bool operator<=(Money a, Money b) { return OrderKey(a) <= OrderKey(b); }
+    friend constexpr bool operator>=(Money a, Money b) {
+        const int h = HintOrder(a, b);
+        return h != 0 ? h > 0 : OrderKey(a) >= OrderKey(b);
+    }
+    friend constexpr bool operator<=(Money a, Money b) {
+        const int h = HintOrder(a, b);
+        return h != 0 ? h < 0 : OrderKey(a) <= OrderKey(b);
+    }
     // Equality looks at the fields as they are, without normalising.
     friend constexpr bool operator==(Money a, Money b) { return a.Equals(b); }
     friend constexpr bool operator!=(Money a, Money b) { return !a.Equals(b); }
@@ -226,7 +252,46 @@ struct Money {
     Money& operator-=(Money other) { return *this = *this - other; }
     Money& operator*=(Money other) { return *this = *this * other; }
     Money& operator/=(Money other) { return *this = *this / other; }
+
+  private:
+    // The order key, rounded to float, ready in what would be the struct's
+    // padding. Rounding keeps order, so hints that differ decide a comparison
+    // without the normal-form test and the key's arithmetic; equal hints
+    // (close amounts, or -0 and +0) go to the keys. The float's bits are
+    // stored XOR a quiet NaN's, so that zero bits, which a product leaves for
+    // free, read as that NaN: "no hint", which every comparison passes to the
+    // keys. The constructors and Raw set the hint: writing value or unit
+    // directly would leave it stale.
+    static constexpr std::uint32_t kHintXor = 0x7fc00000u;  // a quiet NaN's bits
+    static constexpr std::uint32_t kNoHint = 0;
+    std::uint32_t hint_ = kHintXor;  // stored hint; the default is the zero amount's (+0)
+
+    static constexpr std::uint32_t HintBits(double key) {
+        return std::bit_cast<std::uint32_t>(static_cast<float>(key)) ^ kHintXor;
+    }
+    constexpr float Hint() const { return std::bit_cast<float>(hint_ ^ kHintXor); }
+    // 1 when a's key is above b's, -1 when below, 0 when the hints cannot tell.
+    static constexpr int HintOrder(Money a, Money b) {
+        const float x = a.Hint(), y = b.Hint();
+        return static_cast<int>(x > y) - static_cast<int>(x < y);
+    }
+    // The key of an amount that SetMoney has been through (it leaves no work
+    // for a second pass). The unit span takes the mantissa's sign without a
+    // branch (signs come mixed at random). Only a -0 mantissa, which sits at
+    // unit 0 with a zero span, can tell copysign from a test for < 0: its key
+    // is -0 instead of +0, which every comparison counts as equal.
+    constexpr double NormalKey() const {
+        const double span = static_cast<double>(static_cast<std::uint64_t>(unit) * UnitRate);
+        return value + __builtin_copysign(span, value);  // the builtin is constexpr
+    }
+    constexpr void Settle() {
+        SetMoney();
+        hint_ = HintBits(NormalKey());
+    }
 };
+
+// The hint lives in the padding: an amount stays two words.
+static_assert(sizeof(Money) == 16);
 
 // Formats a number with a custom pattern of '0' (mandatory digit), '#'
 // (optional digit) and '.' (decimal point), invariant conventions: a point,

@@ -131,9 +131,12 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   scene_ = std::make_unique<Scene>(c);
   SceneFiles files = sceneFiles.get();
   BuildScene(&files);
+  // Thousands of small values: freeing them need not hold up the first frame.
+  sceneFilesFreed_ = std::async(std::launch::async, [f = std::move(files)]() mutable { SceneFiles gone = std::move(f); });
 }
 
 Game::~Game() {
+  if (sceneFilesFreed_.valid()) sceneFilesFreed_.wait();
   scene_.reset();
   ctx_.reset();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,7 @@ class Game {
   std::unique_ptr<Scene> scene_;
   bool quitRequested_ = false;
   bool quitDone_ = false;
+  std::future<void> sceneFilesFreed_;  // the start's scene templates, freed beside the game
 };
 
 }  // namespace df

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/automation/registry.h"
 #include "engine/context.h"
@@ -63,7 +64,8 @@ void SkillListView::Expose(Registry& r) {
 
 void SkillSlotShake::Update() {
   if (!animator_) animator_ = gameObject().GetComponent<Animator>();
-  const bool on = animator_ && animator_->GetBool("Shake");
+  static const std::string kShake = "Shake";  // made once, not on every frame's ask
+  const bool on = animator_ && animator_->GetBool(kShake);
   const double t = ctx().time.realtimeSinceStartup;
   gameObject().transform.localRotation =
       on ? amplitude * static_cast<float>(std::sin(t * frequency * 2.0 * 3.14159265358979)) : 0.f;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -149,6 +150,57 @@ TEST(MoneyFastPaths, ProductsNormaliseAsTheLoopsDo) {
   const Money huge = Money::Raw(500.0, UINT32_MAX - 1) * Money::Raw(500.0, 5);  // saturated unit
   EXPECT_EQ(huge.unit, UINT32_MAX);
   EXPECT_EQ(huge.value, 250000.0);
+}
+
+// The order key as comparisons took it before amounts carried a ready hint:
+// a normalised copy, value + sign * unit * 1000.
+double ReferenceKey(Money m) {
+  m.SetMoney();
+  const double span = static_cast<double>(static_cast<uint64_t>(m.unit) * 1000);
+  return m.value + std::copysign(span, m.value);
+}
+
+TEST(MoneyFastPaths, ComparisonsOrderAsTheKeysDo) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> mant(1.0, 1000.0), frac(0.0, 1.0);
+  std::uniform_int_distribution<uint32_t> unit(0, 40);
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double kInf = std::numeric_limits<double>::infinity();
+  Money last(1.0);
+  // Every way an amount comes to be, and neighbours of the last one: a few
+  // ulps away (their keys round together at high units) or a float's step
+  // away (their hints tie).
+  auto Pick = [&](int kind) -> Money {
+    switch (kind) {
+      case 0: return Money(mant(rng), unit(rng));
+      case 1: return Money(-mant(rng), unit(rng));
+      case 2: return Money(frac(rng) * (rng() % 2 ? 1 : -1));                 // a fraction at unit 0
+      case 3: return Money::Raw(mant(rng) * 1e5, unit(rng));                   // not normalised
+      case 4: return Money::Raw(frac(rng) * 1e-4, unit(rng) + 1);              // not normalised, small
+      case 5: return Money::Raw(rng() % 2 ? 0.0 : -0.0, unit(rng));            // zeros
+      case 6: return Money(mant(rng), unit(rng)) * Money(mant(rng), unit(rng)); // a product
+      case 7: return Money(mant(rng), unit(rng)) + Money(-mant(rng), unit(rng));
+      case 8: return Money::Raw(std::nextafter(last.value, rng() % 2 ? 0.0 : 1e9), last.unit);
+      case 9: return Money(last.value * (1 + (static_cast<double>(rng() % 64) - 32) * 1e-9), last.unit);
+      case 10: return Money::Raw(last.value, last.unit) * Money(1.0);           // same amount, no hint
+      case 11: return Money(mant(rng), UINT32_MAX - static_cast<uint32_t>(rng() % 3));
+      case 12: return Money::Raw(mant(rng) * 1e4, UINT32_MAX);                 // stays above 1000
+      default: {
+        const double specials[] = {kNaN, kInf, -kInf, 0.0, -0.0};
+        return Money(specials[rng() % 5], unit(rng));
+      }
+    }
+  };
+  for (int i = 0; i < 2'000'000; ++i) {
+    const Money a = Pick(static_cast<int>(rng() % 14));
+    last = a;
+    const Money b = Pick(static_cast<int>(rng() % 14));
+    const double ka = ReferenceKey(a), kb = ReferenceKey(b);
+    ASSERT_EQ(a > b, ka > kb) << std::hexfloat << a.value << "@" << a.unit << " vs " << b.value << "@" << b.unit;
+    ASSERT_EQ(a < b, ka < kb) << std::hexfloat << a.value << "@" << a.unit << " vs " << b.value << "@" << b.unit;
+    ASSERT_EQ(a >= b, ka >= kb) << std::hexfloat << a.value << "@" << a.unit << " vs " << b.value << "@" << b.unit;
+    ASSERT_EQ(a <= b, ka <= kb) << std::hexfloat << a.value << "@" << a.unit << " vs " << b.value << "@" << b.unit;
+  }
 }
 
 TEST(MoneyFastPaths, TextDigitsMatchToChars) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -81,6 +82,9 @@ class Platform {
   virtual std::optional<WindowPlacement> Placement() { return std::nullopt; }
   // Refresh rate of the display showing the window, frames a second; 0 when unknown.
   virtual int RefreshRate() { return 0; }
+  // Frames sent to the screen so far: a window skips a frame whose picture
+  // did not change.
+  virtual std::uint64_t presentedFrames() const { return 0; }
 };
 
 // Headless: nothing is drawn and no input arrives. The app steps its own

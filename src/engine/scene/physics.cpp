@@ -185,21 +185,31 @@ void Physics2D::Candidate(const Box& a, const Box& b) {
   scratch_.push_back(a.c < b.c ? std::make_pair(a.c, b.c) : std::make_pair(b.c, a.c));
 }
 
-void Physics2D::SweepWithin(const std::vector<Box>& g) {
-  for (size_t i = 0; i < g.size(); ++i)
-    for (size_t j = i + 1; j < g.size() && g[j].r.x <= g[i].r.x + g[i].r.w; ++j) Candidate(g[i], g[j]);
+void Physics2D::SweepWithin(const std::vector<Box>& boxes) {
+  const Box* g = boxes.data();
+  const size_t n = boxes.size();
+  for (size_t i = 0; i < n; ++i) {
+    const float right = g[i].r.x + g[i].r.w;
+    for (size_t j = i + 1; j < n && g[j].r.x <= right; ++j) Candidate(g[i], g[j]);
+  }
 }
 
 // Both lists sorted on the left edge: whichever box starts first looks ahead
 // in the other list for boxes starting inside it, so every pair shows up once.
-void Physics2D::SweepBetween(const std::vector<Box>& a, const std::vector<Box>& b) {
+void Physics2D::SweepBetween(const std::vector<Box>& as, const std::vector<Box>& bs) {
+  // Candidate() only appends to scratch_, so the lists hold still meanwhile.
+  const Box* a = as.data();
+  const Box* b = bs.data();
+  const size_t na = as.size(), nb = bs.size();
   size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
+  while (i < na && j < nb) {
     if (a[i].r.x <= b[j].r.x) {
-      for (size_t k = j; k < b.size() && b[k].r.x <= a[i].r.x + a[i].r.w; ++k) Candidate(a[i], b[k]);
+      const float right = a[i].r.x + a[i].r.w;
+      for (size_t k = j; k < nb && b[k].r.x <= right; ++k) Candidate(a[i], b[k]);
       ++i;
     } else {
-      for (size_t k = i; k < a.size() && a[k].r.x <= b[j].r.x + b[j].r.w; ++k) Candidate(b[j], a[k]);
+      const float right = b[j].r.x + b[j].r.w;
+      for (size_t k = i; k < na && a[k].r.x <= right; ++k) Candidate(b[j], a[k]);
       ++j;
     }
   }
@@ -212,15 +222,17 @@ namespace {
 // boxes starting at the same edge).
 template <class T, class Less>
 void SortFew(std::vector<T>& v, Less less) {
-  if (v.size() > 24) {
+  const size_t n = v.size();
+  if (n > 24) {
     std::sort(v.begin(), v.end(), less);
     return;
   }
-  for (size_t i = 1; i < v.size(); ++i) {
-    T x = v[i];
+  T* d = v.data();
+  for (size_t i = 1; i < n; ++i) {
+    const T x = d[i];
     size_t j = i;
-    for (; j > 0 && less(x, v[j - 1]); --j) v[j] = v[j - 1];
-    v[j] = x;
+    for (; j > 0 && less(x, d[j - 1]); --j) d[j] = d[j - 1];
+    d[j] = x;
   }
 }
 }  // namespace

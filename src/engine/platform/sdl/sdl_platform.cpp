@@ -62,6 +62,7 @@ class SdlPlatform final : public Platform {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
   }
   Vec2 viewSize() override { return {static_cast<float>(box_.w), static_cast<float>(box_.h)}; }
+  std::uint64_t presentedFrames() const override { return presented_; }
   int RefreshRate() override {
     // SDL keeps the display modes it read at start: no round trip to the display server.
     SDL_DisplayMode mode{};
@@ -111,7 +112,9 @@ class SdlPlatform final : public Platform {
   int winW_ = 0, winH_ = 0;    // window points
   Uint64 start_;
   bool background_ = false;
-  bool rendered_ = false;
+  bool rendered_ = false;  // the target holds the scene's picture
+  bool exposed_ = true;    // the window needs the picture presented again
+  std::uint64_t presented_ = 0;
   bool mouseHeld_ = false;
   bool fingerHeld_ = false;
   SDL_FingerID finger_ = 0;
@@ -170,7 +173,12 @@ bool SdlPlatform::Pump(Scene& scene, PlatformEvents& out) {
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
+            exposed_ = true;
             SetBackground(false, out);
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            exposed_ = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             // Some window managers restore a window by focusing it without a
@@ -179,6 +187,7 @@ bool SdlPlatform::Pump(Scene& scene, PlatformEvents& out) {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_MOVED:
+            exposed_ = true;
             if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) normal_ = Placement();
             UpdateLayout();
             events.screenSize = viewSize();
@@ -186,6 +195,11 @@ bool SdlPlatform::Pump(Scene& scene, PlatformEvents& out) {
           default:
             break;
         }
+        break;
+      // The renderer lost its textures' pixels, the scene's picture with them.
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        rendered_ = false;
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
@@ -248,11 +262,16 @@ bool SdlPlatform::Pump(Scene& scene, PlatformEvents& out) {
 void SdlPlatform::Render(Scene& scene) {
   UpdateLayout();
   scene.events().screenSize = viewSize();
+  // An unchanged picture on an undisturbed window is neither drawn nor
+  // presented again: an idle panel costs next to nothing.
+  bool present = exposed_ || !rendered_;
   if (target_ && SDL_SetRenderTarget(renderer_, target_) == 0) {
-    scene_->Draw(scene, viewSize());
+    present |= scene_->Draw(scene, viewSize(), !rendered_);
     SDL_SetRenderTarget(renderer_, nullptr);
     rendered_ = true;
   }
+  exposed_ = false;
+  if (!present) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -261,6 +280,7 @@ void SdlPlatform::Render(Scene& scene) {
     SDL_RenderCopy(renderer_, target_, nullptr, &dst);
   }
   SDL_RenderPresent(renderer_);
+  ++presented_;
 }
 
 bool SdlPlatform::Screenshot(const std::string& pngPath) {

@@ -93,7 +93,7 @@ const SceneRenderer::PictureTexture* SceneRenderer::PictureFor(const Picture& pi
       ctx_.Log("media cache: " + unkept + "; pictures are drawn afresh each start");
     }
     SDL_Texture* tex = Upload(renderer_, img);
-    if (e.tex) SDL_DestroyTexture(e.tex);
+    list_.Retire(e.tex);  // this frame may have drawn it already
     e.tex = tex;
     e.scale = q;
     e.uv = {0, 0, pic.w * q / static_cast<float>(img.w), pic.h * q / static_cast<float>(img.h)};
@@ -125,8 +125,7 @@ bool SceneRenderer::DrawTiled(const Picture& pic, const Affine& m, SDL_Color col
       ctx_.Log("render: cannot draw picture \"" + pic.name + "\": " + ex.what());
       return true;
     }
-    for (TiledPicture::Tile& tile : t.tiles)
-      if (tile.tex) SDL_DestroyTexture(tile.tex);
+    for (TiledPicture::Tile& tile : t.tiles) list_.Retire(tile.tex);  // this frame may have drawn them
     t.scale = q;
     t.cols = (t.whole.w + kTileSide - 1) / kTileSide;
     t.rows = (t.whole.h + kTileSide - 1) / kTileSide;
@@ -162,7 +161,7 @@ bool SceneRenderer::DrawTiled(const Picture& pic, const Affine& m, SDL_Color col
       }
       tile.used = frame_;
       const UvRect uv{0, 0, (x1 - x0) * q / static_cast<float>(win.w), (bottom - top) * q / static_cast<float>(win.h)};
-      DrawQuad(renderer_, tile.tex, local, uv, m, color, view_, true);
+      DrawQuad(list_, tile.tex, local, uv, m, color, view_, true);
     }
   }
   return true;
@@ -216,7 +215,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& s, const Affine& cam) {
   if (DrawTiled(*pic, m, ToSdl(s.color))) return;
   const PictureTexture* t = PictureFor(*pic, m.MaxScale());
   if (!t) return;
-  DrawQuad(renderer_, t->tex, {0, 0, pic->w, pic->h}, t->uv, m, ToSdl(s.color), view_);
+  DrawQuad(list_, t->tex, {0, 0, pic->w, pic->h}, t->uv, m, ToSdl(s.color), view_);
 }
 
 void SceneRenderer::DrawImage(const Image& img, const Rect& r, Vec2 pivot, const Affine& m, float shade) {
@@ -253,7 +252,7 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& r, Vec2 pivot, const
   }
   const float amount = Clamp01(img.fillAmount);
   if (img.type == Image::Type::Simple || amount >= 1.f)
-    return DrawQuad(renderer_, tex, dr, uv, m, color, view_);
+    return DrawQuad(list_, tex, dr, uv, m, color, view_);
   if (amount <= 0.f) return;
   const float du = uv.u1 - uv.u0, dv = uv.v1 - uv.v0;
   switch (img.fillMethod) {
@@ -265,7 +264,7 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& r, Vec2 pivot, const
         uv.u1 = uv.u0 + du * amount;
       }
       dr.w *= amount;
-      return DrawQuad(renderer_, tex, dr, uv, m, color, view_);
+      return DrawQuad(list_, tex, dr, uv, m, color, view_);
     case Image::FillMethod::Vertical:
       if (img.fillOrigin == 1) {  // from the top
         dr.y += dr.h * (1.f - amount);
@@ -274,14 +273,15 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& r, Vec2 pivot, const
         uv.v0 = uv.v1 - dv * amount;
       }
       dr.h *= amount;
-      return DrawQuad(renderer_, tex, dr, uv, m, color, view_);
+      return DrawQuad(list_, tex, dr, uv, m, color, view_);
     case Image::FillMethod::Radial360:
-      return DrawRadialFill(renderer_, tex, dr, uv, m, color, amount, img.fillOrigin, img.fillClockwise);
+      return DrawRadialFill(list_, tex, dr, uv, m, color, amount, img.fillOrigin, img.fillClockwise);
   }
 }
 
-void SceneRenderer::Draw(Scene& scene, Vec2 view) {
+bool SceneRenderer::Draw(Scene& scene, Vec2 view, bool force) {
   view_ = view;
+  list_.Reset();
   ++frame_;
   if (picturesViewH_ > 0 && (view.y > picturesViewH_ * 1.5f || view.y * 1.5f < picturesViewH_)) {
     for (auto& [name, p] : pictures_)
@@ -294,10 +294,7 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
   const Camera* cam = scene.FindComponent<Camera>();
   if (cam && !cam->gameObject().activeInHierarchy()) cam = nullptr;
   SDL_Color bg = cam ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  list_.Clear(bg);
 
   world_.clear();
   screen_.clear();
@@ -319,7 +316,7 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
       } else if (w.kind == 2) {
         const auto& t = *static_cast<TextMesh*>(w.c);
         const Affine m = camMap * ObjectMap(t.gameObject());
-        text_.Draw(t.text, {0, 0, 0, 0}, t.size / text_.LineSpacing(), {Text::Align::Center, true, false, t.color},
+        text_.Draw(list_, t.text, {0, 0, 0, 0}, t.size / text_.LineSpacing(), {Text::Align::Center, true, false, t.color},
                    m, view);
       } else {
         const GameObject& o = w.c->gameObject();
@@ -331,7 +328,7 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
         } else if (auto* t = dynamic_cast<Text*>(w.c)) {
           const float em = t->fontSize * std::fabs(o.lossyScale().y);
           if (em * ppu >= 1.5f)
-            text_.Draw(t->text, r, em, {t->alignment, t->richText, t->outline, Shaded(t->color, w.shade), t->outlineScale},
+            text_.Draw(list_, t->text, r, em, {t->alignment, t->richText, t->outline, Shaded(t->color, w.shade), t->outlineScale},
                        m, view);
         }
       }
@@ -347,12 +344,21 @@ void SceneRenderer::Draw(Scene& scene, Vec2 view) {
     if (auto* img = dynamic_cast<Image*>(s.g)) {
       DrawImage(*img, r, rt->pivot, m, s.shade);
     } else if (auto* t = dynamic_cast<Text*>(s.g)) {
-      text_.Draw(t->text, r, t->fontSize, {t->alignment, t->richText, t->outline, Shaded(t->color, s.shade), t->outlineScale},
+      text_.Draw(list_, t->text, r, t->fontSize, {t->alignment, t->richText, t->outline, Shaded(t->color, s.shade), t->outlineScale},
                  m, view);
     }
   }
+  // The same commands over the same textures make the same pixels: the
+  // target still holds them.
+  const bool send = force || drawn_.empty() || !list_.SameAs(drawn_);
+  if (send) {
+    list_.Replay(renderer_);
+    list_.swap(drawn_);
+  }
+  list_.DestroyRetired();
   text_.EndFrame();
   DropTiles(false);
+  return send;
 }
 
 }  // namespace df

@@ -39,8 +39,10 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // `view` is the target's size in pixels.
-  void Draw(Scene& scene, Vec2 view);
+  // `view` is the target's size in pixels. Rasterises only when the frame's
+  // commands differ from the last ones drawn, or with `force` (the target's
+  // pixels were lost); true when it drew.
+  bool Draw(Scene& scene, Vec2 view, bool force = false);
   TextPainter& text() { return text_; }
   size_t cachedPictures() const { return pictures_.size(); }
   size_t liveTiles() const;  // tile textures held
@@ -92,6 +94,8 @@ class SceneRenderer {
   void Warn(const std::string& picture);
 
   SDL_Renderer* renderer_;
+  DrawList list_;   // this frame's commands
+  DrawList drawn_;  // the last ones sent to the target
   Context& ctx_;
   TextPainter text_;
   std::unordered_map<std::string, PictureTexture> pictures_;

@@ -192,6 +192,13 @@ const TextPainter::RunEntry& TextPainter::Run(const std::string& text, int px, i
 
 void TextPainter::Draw(std::string_view text, const Rect& rect, float em, const TextStyle& style,
                        const Affine& toScreen, Vec2 view) {
+  DrawList out;
+  Draw(out, text, rect, em, style, toScreen, view);
+  out.Replay(renderer_);
+}
+
+void TextPainter::Draw(DrawList& out, std::string_view text, const Rect& rect, float em, const TextStyle& style,
+                       const Affine& toScreen, Vec2 view) {
   if (!ok_ || text.empty() || style.color.a <= 0) return;
   const float pxExact = em * toScreen.ScaleFactor();
   if (!(pxExact >= 1.5f)) return;  // also rejects NaN
@@ -226,7 +233,7 @@ void TextPainter::Draw(std::string_view text, const Rect& rect, float em, const 
     if (p.hasColor) c.a *= style.color.a;  // fades reach coloured runs too
     const Rect q{rect.x + lx * unit, rect.y + rect.h - (ly + static_cast<float>(r.h)) * unit,
                  static_cast<float>(r.w) * unit, static_cast<float>(r.h) * unit};
-    DrawQuad(renderer_, r.tex, q, {}, toScreen, ToSdl(c), view);
+    DrawQuad(out, r.tex, q, {}, toScreen, ToSdl(c), view);
   }
 }
 

@@ -46,6 +46,9 @@ class TextPainter {
 
   // `rect` is in the local y-up frame that `toScreen` maps to view pixels;
   // `em` is the font size in the same units. A rect of zero width does not wrap.
+  void Draw(DrawList& out, std::string_view text, const Rect& rect, float em, const TextStyle& style,
+            const Affine& toScreen, Vec2 view);
+  // The same, sent to the renderer at once.
   void Draw(std::string_view text, const Rect& rect, float em, const TextStyle& style, const Affine& toScreen,
             Vec2 view);
   // Line spacing as a multiple of the font size.
