@@ -77,15 +77,9 @@ class Quick {
       Json value;
       if (!Value(value, depth)) return false;
       members.insert_or_assign(key, std::move(value));  // a repeated key keeps its last value
-      SkipSpace();
-      if (p_ >= end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        SkipSpace();
-        continue;
-      }
-      if (*p_ == '}') return ++p_, true;
-      return false;
+      bool more = false;
+      if (!Separator('}', more)) return false;
+      if (!more) return true;
     }
   }
 
@@ -99,16 +93,22 @@ class Quick {
     for (;;) {
       items.emplace_back();
       if (!Value(items.back(), depth)) return false;
-      SkipSpace();
-      if (p_ >= end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        SkipSpace();
-        continue;
-      }
-      if (*p_ == ']') return ++p_, true;
-      return false;
+      bool more = false;
+      if (!Separator(']', more)) return false;
+      if (!more) return true;
     }
+  }
+
+  // What follows a member or an item: a ',' (`more` set, the next one's
+  // leading space skipped) or the `close` that ends the list.
+  bool Separator(char close, bool& more) {
+    SkipSpace();
+    if (p_ >= end_) return false;
+    more = *p_ == ',';
+    if (!more && *p_ != close) return false;
+    ++p_;
+    if (more) SkipSpace();
+    return true;
   }
 
   static bool Cont(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
