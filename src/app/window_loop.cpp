@@ -11,6 +11,7 @@
 // writes the last drawn frame as PNG, everything else is the headless set.
 #include "app/window_loop.h"
 #include "app/process_end.h"
+#include "app/window_module.h"
 #include "app/window_placement.h"
 
 #include <chrono>
@@ -114,13 +115,21 @@ int RunWindow(GameOptions options, const std::string& script) {
     std::fprintf(stderr, "demon-forge: no display found (DISPLAY is not set); run with --headless for the automation mode\n");
     return 1;
   }
+  // Before the game starts, so that a missing module touches no save.
+  std::string error;
+  const WindowBackend* backend = LoadWindowBackend(error);
+  if (!backend) {
+    std::fprintf(stderr, "demon-forge: cannot load the window (%s); run with --headless for the automation mode\n",
+                 error.c_str());
+    return 1;
+  }
+  options.makeAudio = backend->makeAudio;
   GameHost host(std::move(options));
   WindowOptions wo;
   wo.softwareRenderer = std::getenv("DF_SOFTWARE_RENDERER") != nullptr;
   const std::string dataDir = host.game().ctx().dataDir;
   LoadWindowPlacement(dataDir, wo);
-  std::string error;
-  std::unique_ptr<Platform> platform = CreateSdlPlatform(wo, host.game().ctx(), error);
+  std::unique_ptr<Platform> platform = backend->createPlatform(wo, host.game().ctx(), error);
   if (!platform) {
     std::fprintf(stderr, "demon-forge: cannot open the game window (%s); run with --headless for the automation mode\n",
                  error.c_str());

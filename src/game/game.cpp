@@ -20,6 +20,7 @@
 #include "engine/store/clock.h"
 #include "engine/scene/engine_types.h"
 #include "engine/media/picture.h"
+#include "engine/parallel.h"
 #include "engine/scene/prefabs.h"
 #include "engine/ui/events.h"
 #include "engine/automation/registry.h"
@@ -67,14 +68,26 @@ SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry
     f.listFault = std::current_exception();
     return f;
   }
+  // The names first (a bad one is a fault of its place in the list), then the
+  // files up to it, several at a time; the first fault in listing order wins.
+  std::exception_ptr nameFault;
   try {
-    for (size_t i = 0; i < n; ++i) {
-      f.names.push_back(list->At(i).String());
-      f.templates.push_back(SceneLoader::Compile(registry, ContentReader::LoadFile(assetsDir, f.names.back()), f.names.back()));
-    }
+    for (size_t i = 0; i < n; ++i) f.names.push_back(list->At(i).String());
   } catch (...) {
-    f.fileFault = std::current_exception();
+    nameFault = std::current_exception();
   }
+  f.templates.resize(f.names.size());
+  const std::vector<std::exception_ptr> faults = ForEachParallel(f.names.size(), [&](size_t i) {
+    f.templates[i] = SceneLoader::Compile(registry, ContentReader::LoadFile(assetsDir, f.names[i]), f.names[i]);
+  });
+  for (size_t i = 0; i < faults.size(); ++i) {
+    if (!faults[i]) continue;
+    f.fileFault = faults[i];
+    f.names.resize(i);
+    f.templates.resize(i);
+    return f;
+  }
+  f.fileFault = nameFault;
   return f;
 }
 }  // namespace
@@ -108,7 +121,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // A window's player reads the screen, not a terminal: the log goes beside the save.
   if (!options_.headless && !c.dataDir.empty()) c.SetLogFile(c.dataDir + "/demon-forge.log");
   // Headless runs keep the null audio, which records what was asked of it.
-  if (!options_.headless) c.SetAudio(MakeSdlAudio());
+  if (!options_.headless && options_.makeAudio) c.SetAudio(options_.makeAudio());
 
   ExposeEngine(c.registry());
   for (const Hooks& h : kSubsystems) h.expose(c.registry());

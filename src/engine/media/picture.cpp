@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
+#include "engine/parallel.h"
 
 namespace df {
 namespace {
@@ -228,10 +229,12 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
   if (ec) throw ContentError(dir, "", "cannot list folder: " + ec.message());
   std::sort(files.begin(), files.end());  // stable error order whatever the file system says
 
-  // Parse everything first so a bad file leaves the library as it was.
-  std::map<std::string, std::string> seenIn;  // name -> file
-  std::vector<Picture> loaded;
-  for (const fs::path& p : files) {
+  // Parse everything first so a bad file leaves the library as it was. The
+  // files are independent, so they are read on several threads; the faults
+  // are then taken in listing order, so the first bad file is the one named.
+  std::vector<Picture> parsed(files.size());
+  const std::vector<std::exception_ptr> faults = ForEachParallel(files.size(), [&](size_t i) {
+    const fs::path& p = files[i];
     const std::string file = p.generic_string();
     std::ifstream in(p, std::ios::binary);
     if (!in) throw ContentError(file, "", "cannot open");
@@ -246,7 +249,7 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
       text.resize(static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) throw ContentError(file, "", "cannot read");
-    Picture pic;
+    Picture& pic = parsed[i];
     if (!ReadPictureQuick(text, file, pic)) {
       nlohmann::json doc;
       try {
@@ -256,8 +259,15 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
       }
       pic = ParsePicture(doc, file);
     }
-    auto [where, fresh] = seenIn.emplace(pic.name, file);
-    if (!fresh) throw ContentError(file, "", "picture name \"" + pic.name + "\" also used by " + where->second);
+  });
+  std::map<std::string, std::string> seenIn;  // name -> file
+  std::vector<Picture> loaded;
+  loaded.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (faults[i]) std::rethrow_exception(faults[i]);
+    Picture& pic = parsed[i];
+    auto [where, fresh] = seenIn.emplace(pic.name, files[i].generic_string());
+    if (!fresh) throw ContentError(files[i].generic_string(), "", "picture name \"" + pic.name + "\" also used by " + where->second);
     loaded.push_back(std::move(pic));
   }
   for (Picture& pic : loaded) Add(std::move(pic));
