@@ -122,7 +122,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // A window's player reads the screen, not a terminal: the log goes beside the save.
   if (!options_.headless && !c.dataDir.empty()) c.SetLogFile(c.dataDir + "/demon-forge.log");
   // Headless runs keep the null audio, which records what was asked of it.
-  if (!options_.headless) c.SetAudio(MakeSdlAudio());
+  if (!options_.headless && options_.makeAudio) c.SetAudio(options_.makeAudio());
 
   ExposeEngine(c.registry());
   for (const Hooks& h : kSubsystems) h.expose(c.registry());
