@@ -10,6 +10,7 @@
 // `frames N` / `wait SECONDS` let N drawn frames pass, `screenshot FILE`
 // writes the last drawn frame as PNG, everything else is the headless set.
 #include "app/window_loop.h"
+#include "app/process_end.h"
 #include "app/window_module.h"
 #include "app/window_placement.h"
 
@@ -87,9 +88,11 @@ struct FrameTimes {
       std::fprintf(stderr, "df-frame first %lld\n", first);
     }
   }
-  ~FrameTimes() {
+  void Report() {
     if (on && last) std::fprintf(stderr, "df-frame last %lld\n", last);
+    last = 0;
   }
+  ~FrameTimes() { Report(); }
 };
 
 }  // namespace
@@ -188,12 +191,12 @@ int RunWindow(GameOptions options, const std::string& script) {
     if (wait > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.001));
   }
   if (const auto place = platform->Placement()) SaveWindowPlacement(dataDir, *place);
-  host.game().Quit();
-  backend->leaveAudioOpenAtExit();  // the process ends with this function
-  // So does the window: the system closes it and frees the renderer's
-  // pictures with the process, and tearing them down first only delays the end.
-  (void)platform.release();
-  return 0;
+  host.Finish();
+  frameTimes.Report();
+  // The window, its renderer and pictures and the audio device go with the
+  // process: closing them first (SDL's audio close waits for its thread) only
+  // delays the end.
+  EndProcess(0);
 }
 
 }  // namespace df
