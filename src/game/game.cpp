@@ -20,6 +20,7 @@
 #include "engine/store/clock.h"
 #include "engine/scene/engine_types.h"
 #include "engine/media/picture.h"
+#include "engine/media/synth.h"
 #include "engine/parallel.h"
 #include "engine/scene/prefabs.h"
 #include "engine/ui/events.h"
@@ -131,6 +132,12 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // sounds and content (and is waited for, should any of them throw).
   std::future<SceneFiles> sceneFiles =
       std::async(std::launch::async, ReadSceneFiles, c.assetsDir, std::cref(c.registry()));
+  // The pictures, prefabs and sounds likewise: each is taken where it always
+  // was loaded, so a bad file stops the start at the same point with the same
+  // message.
+  c.Get<PictureLibrary>().Prefetch(c.assetsDir + "/art");
+  c.Get<PrefabLibrary>().Prefetch(c.assetsDir + "/scene/prefabs", "scene/prefabs");
+  c.Get<SoundLibrary>().Prefetch(c.assetsDir + "/sound", "sound/");
 
   LoadCoreContent(c.Get<CoreContent>(), c.assetsDir);
   // Only a first run reads the initial state, so a saved game keeps its own step.

@@ -763,7 +763,20 @@ std::vector<float> Synthesise(const SoundDesc& desc, int sampleRate) {
 
 // ---- SoundLibrary ----------------------------------------------------------
 
+void SoundLibrary::Prefetch(const std::string& dir, const std::string& errorPrefix) {
+  if (prefetch_.valid()) prefetch_.wait();  // one at a time: a second replaces the first
+  prefetchOf_ = {dir, errorPrefix};
+  prefetch_ = std::async(std::launch::async, [dir, errorPrefix] { return ReadDirectory(dir, errorPrefix); });
+}
+
 void SoundLibrary::LoadDirectory(const std::string& dir, const std::string& errorPrefix) {
+  std::map<std::string, SoundDesc> loaded;
+  if (prefetch_.valid() && prefetchOf_ == std::make_pair(dir, errorPrefix)) loaded = prefetch_.get();
+  else loaded = ReadDirectory(dir, errorPrefix);
+  for (auto& [name, desc] : loaded) Add(name, std::move(desc));
+}
+
+std::map<std::string, SoundDesc> SoundLibrary::ReadDirectory(const std::string& dir, const std::string& errorPrefix) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw ContentError(errorPrefix, "", "sound folder not found: " + dir);
@@ -771,8 +784,9 @@ void SoundLibrary::LoadDirectory(const std::string& dir, const std::string& erro
   for (const auto& entry : fs::directory_iterator(dir))
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  // All or nothing: a bad file leaves the library as it was. The files are
-  // parsed on several threads and their faults taken in listing order.
+  // Nothing is added before every file has parsed (a bad file leaves the
+  // library as it was). The files are parsed on several threads and their
+  // faults taken in listing order.
   std::vector<SoundDesc> parsed(files.size());
   const std::vector<std::exception_ptr> faults = ForEachParallel(files.size(), [&](size_t i) {
     const fs::path& p = files[i];
@@ -793,7 +807,7 @@ void SoundLibrary::LoadDirectory(const std::string& dir, const std::string& erro
     if (faults[i]) std::rethrow_exception(faults[i]);
     loaded[files[i].stem().string()] = std::move(parsed[i]);
   }
-  for (auto& [name, desc] : loaded) Add(name, std::move(desc));
+  return loaded;
 }
 
 void SoundLibrary::Add(const std::string& name, SoundDesc desc) {
