@@ -17,6 +17,7 @@
 #include "engine/store/prefs_store.h"
 #include "automation/automation.h"
 #include "persistence/save_transfer.h"
+#include "app/process_end.h"
 #include "app/window_loop.h"
 
 namespace {
@@ -54,14 +55,14 @@ int RunTransfer(df::GameOptions options, const std::string& exportPath, const st
   std::string why;
   const bool ok = !exportPath.empty() ? df::ExportSave(host.game().ctx(), exportPath, &why)
                                       : df::ImportSave(host.game().ctx(), importPath, &why);
-  if (!host.quit) host.game().Quit();
+  host.Finish();
   if (!ok) {
     std::fprintf(stderr, "error: %s\n", why.c_str());
-    return 2;
+    df::EndProcess(2);
   }
   std::printf("%s %s\n", !exportPath.empty() ? "exported the save to" : "imported the save from",
               (!exportPath.empty() ? exportPath : importPath).c_str());
-  return 0;
+  df::EndProcess(0);
 }
 
 int RunHeadless(df::GameOptions options, const std::string& script) {
@@ -82,8 +83,8 @@ int RunHeadless(df::GameOptions options, const std::string& script) {
     if (line.empty() || line[0] == '#') continue;
     std::cout << automation.Execute(host, line) << '\n' << std::flush;
   }
-  if (!host.quit) host.game().Quit();
-  return 0;
+  host.Finish();
+  df::EndProcess(0);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 // `frames N` / `wait SECONDS` let N drawn frames pass, `screenshot FILE`
 // writes the last drawn frame as PNG, everything else is the headless set.
 #include "app/window_loop.h"
+#include "app/process_end.h"
+#include "app/window_module.h"
 #include "app/window_placement.h"
 
 #include <chrono>
@@ -86,9 +88,11 @@ struct FrameTimes {
       std::fprintf(stderr, "df-frame first %lld\n", first);
     }
   }
-  ~FrameTimes() {
+  void Report() {
     if (on && last) std::fprintf(stderr, "df-frame last %lld\n", last);
+    last = 0;
   }
+  ~FrameTimes() { Report(); }
 };
 
 }  // namespace
@@ -111,13 +115,21 @@ int RunWindow(GameOptions options, const std::string& script) {
     std::fprintf(stderr, "demon-forge: no display found (DISPLAY is not set); run with --headless for the automation mode\n");
     return 1;
   }
+  // Before the game starts, so that a missing module touches no save.
+  std::string error;
+  const WindowBackend* backend = LoadWindowBackend(error);
+  if (!backend) {
+    std::fprintf(stderr, "demon-forge: cannot load the window (%s); run with --headless for the automation mode\n",
+                 error.c_str());
+    return 1;
+  }
+  options.makeAudio = backend->makeAudio;
   GameHost host(std::move(options));
   WindowOptions wo;
   wo.softwareRenderer = std::getenv("DF_SOFTWARE_RENDERER") != nullptr;
   const std::string dataDir = host.game().ctx().dataDir;
   LoadWindowPlacement(dataDir, wo);
-  std::string error;
-  std::unique_ptr<Platform> platform = CreateSdlPlatform(wo, host.game().ctx(), error);
+  std::unique_ptr<Platform> platform = backend->createPlatform(wo, host.game().ctx(), error);
   if (!platform) {
     std::fprintf(stderr, "demon-forge: cannot open the game window (%s); run with --headless for the automation mode\n",
                  error.c_str());
@@ -179,12 +191,12 @@ int RunWindow(GameOptions options, const std::string& script) {
     if (wait > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.001));
   }
   if (const auto place = platform->Placement()) SaveWindowPlacement(dataDir, *place);
-  host.game().Quit();
-  LeaveAudioOpenAtExit();  // the process ends with this function
-  // So does the window: the system closes it and frees the renderer's
-  // pictures with the process, and tearing them down first only delays the end.
-  (void)platform.release();
-  return 0;
+  host.Finish();
+  frameTimes.Report();
+  // The window, its renderer and pictures and the audio device go with the
+  // process: closing them first (SDL's audio close waits for its thread) only
+  // delays the end.
+  EndProcess(0);
 }
 
 }  // namespace df

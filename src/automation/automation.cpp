@@ -52,6 +52,13 @@ void GameHost::Relaunch() {
   Start();
 }
 
+void GameHost::Finish() {
+  // After ExitGame (quit already set) everything is written.
+  if (!quit) game_->Quit();
+  quit = true;
+  SaveAndLoad::CloseStore(game_->ctx());
+}
+
 int CommandArgs::Int(size_t i) const {
   if (i >= words.size()) throw CommandError("missing argument " + std::to_string(i + 1));
   int v = 0;

@@ -35,6 +35,10 @@ class GameHost {
   Game& game() { return *game_; }
   // The exit path, then a fresh Game on the same data directory and clock.
   void Relaunch();
+  // The exit path, then the store closed: what the process must do before it
+  // ends (EndProcess ends it without tearing the scene down). The Game stays
+  // and can still be destroyed as usual.
+  void Finish();
   bool quit = false;
 
  private:

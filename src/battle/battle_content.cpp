@@ -236,15 +236,18 @@ void LoadBattleContent(Context& ctx) {
   BattleContent content;
   ReadBattleContent(doc, file, content);
   PrefabLibrary& lib = ctx.Get<PrefabLibrary>();
+  std::set<std::string> checked;  // a shape is the same for every template made from it
   for (const EnemyTemplate& t : content.templates) {
     const std::string shapeName = t.kind == "player" ? "enemy_player_shape" : "enemy_melee_shape";
     const nlohmann::json* shape = lib.Find(shapeName);
     if (!shape) throw ContentError("scene/prefabs/" + shapeName + ".json", "", "missing (enemy template " + t.tag + ")");
-    lib.Check(ctx, shapeName);  // a sound shape before its copies are made from it
+    // A sound shape before its copies are made from it.
+    if (checked.insert(shapeName).second) lib.Check(ctx, shapeName);
     const std::string art = t.kind == "player" ? t.art + "_body" : t.art;
     const Picture* pic = ctx.Get<PictureLibrary>().Find(art);
     if (!pic) throw ContentError(file, "templates[" + t.tag + "].art", "no picture named \"" + art + "\"");
     lib.Add("enemy_" + t.tag, MakeEnemyPrefab(*shape, t, pic->WorldSize().y));
+    checked.erase("enemy_" + t.tag);  // should a template's name be a shape's, the shape is new
   }
   ctx.Get<BattleContent>() = std::move(content);
 }

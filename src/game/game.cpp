@@ -20,6 +20,8 @@
 #include "engine/store/clock.h"
 #include "engine/scene/engine_types.h"
 #include "engine/media/picture.h"
+#include "engine/media/synth.h"
+#include "engine/parallel.h"
 #include "engine/scene/prefabs.h"
 #include "engine/ui/events.h"
 #include "engine/automation/registry.h"
@@ -67,14 +69,26 @@ SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry
     f.listFault = std::current_exception();
     return f;
   }
+  // The names first (a bad one is a fault of its place in the list), then the
+  // files up to it, several at a time; the first fault in listing order wins.
+  std::exception_ptr nameFault;
   try {
-    for (size_t i = 0; i < n; ++i) {
-      f.names.push_back(list->At(i).String());
-      f.templates.push_back(SceneLoader::Compile(registry, ContentReader::LoadFile(assetsDir, f.names.back()), f.names.back()));
-    }
+    for (size_t i = 0; i < n; ++i) f.names.push_back(list->At(i).String());
   } catch (...) {
-    f.fileFault = std::current_exception();
+    nameFault = std::current_exception();
   }
+  f.templates.resize(f.names.size());
+  const std::vector<std::exception_ptr> faults = ForEachParallel(f.names.size(), [&](size_t i) {
+    f.templates[i] = SceneLoader::Compile(registry, ContentReader::LoadFile(assetsDir, f.names[i]), f.names[i]);
+  });
+  for (size_t i = 0; i < faults.size(); ++i) {
+    if (!faults[i]) continue;
+    f.fileFault = faults[i];
+    f.names.resize(i);
+    f.templates.resize(i);
+    return f;
+  }
+  f.fileFault = nameFault;
   return f;
 }
 }  // namespace
@@ -108,7 +122,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // A window's player reads the screen, not a terminal: the log goes beside the save.
   if (!options_.headless && !c.dataDir.empty()) c.SetLogFile(c.dataDir + "/demon-forge.log");
   // Headless runs keep the null audio, which records what was asked of it.
-  if (!options_.headless) c.SetAudio(MakeSdlAudio());
+  if (!options_.headless && options_.makeAudio) c.SetAudio(options_.makeAudio());
 
   ExposeEngine(c.registry());
   for (const Hooks& h : kSubsystems) h.expose(c.registry());
@@ -118,6 +132,12 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // sounds and content (and is waited for, should any of them throw).
   std::future<SceneFiles> sceneFiles =
       std::async(std::launch::async, ReadSceneFiles, c.assetsDir, std::cref(c.registry()));
+  // The pictures, prefabs and sounds likewise: each is taken where it always
+  // was loaded, so a bad file stops the start at the same point with the same
+  // message.
+  c.Get<PictureLibrary>().Prefetch(c.assetsDir + "/art");
+  c.Get<PrefabLibrary>().Prefetch(c.assetsDir + "/scene/prefabs", "scene/prefabs");
+  c.Get<SoundLibrary>().Prefetch(c.assetsDir + "/sound", "sound/");
 
   LoadCoreContent(c.Get<CoreContent>(), c.assetsDir);
   // Only a first run reads the initial state, so a saved game keeps its own step.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 namespace df {
 
+class AudioBackend;
 class Clock;
 struct SceneFiles;
 
@@ -28,6 +30,9 @@ struct GameOptions {
   uint64_t seed = 0;        // 0: from the clock
   bool skipTutorial = false;  // a new game starts past the story and the tutorial (tests, tools)
   std::shared_ptr<Clock> clock;  // null: the real clock
+  // The window's sound device, made once the log is set; null: muted (headless runs
+  // keep the null audio whatever this holds).
+  std::function<std::unique_ptr<AudioBackend>()> makeAudio;
 };
 
 class Game {

@@ -52,6 +52,10 @@ class SaveAndLoad : public NamedComponent<SaveAndLoad> {
   static int LanguageNum(Context& ctx);
   // The process's preference store, opened (and any damage logged) on first use.
   static PrefsStore& Store(Context& ctx);
+  // The end of the process, after the exit path saved: the store's file is
+  // closed whole (its write-ahead log folded in), so nothing the player made
+  // depends on what the process does next. Later writes keep to memory.
+  static void CloseStore(Context& ctx);
 
   bool save = true;              // writing is allowed
   bool load = true;              // loading is allowed

@@ -51,6 +51,11 @@ PrefsStore& SaveAndLoad::Store(Context& ctx) {
   return *s.store;
 }
 
+void SaveAndLoad::CloseStore(Context& ctx) {
+  PersistenceStatics& s = ctx.Get<PersistenceStatics>();
+  if (s.store) s.store->Close();
+}
+
 void SaveAndLoad::SaveData() {
   if (!save) return;
   DataManager* d = DataManager::Instance(ctx());

@@ -4,12 +4,15 @@
 // JSON path refuses).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -127,6 +130,34 @@ TEST(PictureQuickRead, OddTextIsReadAlikeOrLeftToTheJsonPath) {
       R"({"w":1,"h":1,"shapes":[{"kind":"circle","c":[0,0],"r":1,"fill":"#000000","mirror":null}]})",
   };
   for (const char* c : cases) EXPECT_EQ(Disagreement(c), "") << c;
+}
+
+// Decimals of every length and place of the point, the short ones the art
+// uses most and the long ones near the limits of a double's integers: every
+// one is read to the same bits as the JSON library reads it.
+TEST(PictureQuickRead, NumbersAreReadToTheJsonLibrarysBits) {
+  std::mt19937_64 rng(11);
+  std::vector<std::string> numbers = {"0.1", "0.3", "-0.0", "-0", "999999.9999999999", "0.000000000000000000001",
+                                      "123456789012345.6", "1234567890123456", "9007199254740993", "0.30000000000000004"};
+  for (int i = 0; i < 4000; ++i) {
+    std::string digits = std::to_string(rng() % 1000000);
+    const size_t more = rng() % 14;
+    for (size_t k = 0; k < more; ++k) digits += static_cast<char>('0' + rng() % 10);
+    const size_t point = rng() % (std::min<size_t>(digits.size(), 6) + 1);  // mostly within the reader's range
+    std::string n = point == digits.size() ? digits : digits.substr(0, point == 0 ? 1 : point) + "." +
+                                                          digits.substr(point == 0 ? 1 : point);
+    if (n.back() == '.') n.pop_back();
+    if (rng() % 2) n = "-" + n;
+    numbers.push_back(n);
+  }
+  int quick = 0;
+  for (const std::string& n : numbers) {
+    const std::string text = R"({"w":1,"h":1,"pivot":[)" + n + "," + n + R"(],"shapes":[]})";
+    EXPECT_EQ(Disagreement(text), "") << n;
+    Picture p;
+    quick += ReadPictureQuick(text, "art/x.json", p);
+  }
+  EXPECT_GT(quick, 3000);
 }
 
 // Damage in every form a byte can take, at random places of a file that uses

@@ -355,6 +355,35 @@ TEST_F(PictureLibraryTest, ErrorsNameTheFileAndKeepWhatWasLoaded) {
   }
 }
 
+// Files are read on several threads: whichever finishes first, the error is
+// the first bad file of the sorted listing, and a later duplicate or damage
+// does not hide it.
+TEST_F(PictureLibraryTest, ManyBadFilesReportTheFirstInListingOrder) {
+  for (int i = 0; i < 60; ++i) Write("p" + std::to_string(100 + i) + ".json", good_);
+  Write("sub/p100.json", good_);                  // duplicate, listed after every p1xx
+  Write("p141.json", "{\"w\": 8,");                 // damaged, listed later
+  Write("p117.json", R"({"w":0,"h":8,"shapes":[]})");  // the first bad one
+  Write("p150.json", R"({"w":8,"h":8,"shapes":[{"kind":"star"}]})");
+  PictureLibrary lib;
+  try {
+    lib.LoadDirectory(dir_.string());
+    ADD_FAILURE() << "no error";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("p117.json: w: must be greater than 0"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(lib.size(), 0u);
+  Write("p117.json", good_);
+  Write("p141.json", good_);
+  Write("p150.json", good_);
+  try {
+    lib.LoadDirectory(dir_.string());
+    ADD_FAILURE() << "no error";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("sub/p100.json: picture name \"p100\" also used by "), std::string::npos)
+        << e.what();
+  }
+}
+
 // ---- the game's own art -----------------------------------------------------
 
 const PictureLibrary& GameArt() {

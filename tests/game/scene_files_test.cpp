@@ -1,7 +1,7 @@
-// scene_files_test.cpp — the scene files are read beside the rest of the
-// start, yet the faults of a start still come in the order of the boot: a
-// content file before any scene file, a scene file that fails to build
-// before a later one that fails to read.
+// scene_files_test.cpp — the scene files, pictures, prefabs and sounds are
+// read beside the rest of the start, yet the faults of a start still come in
+// the order of the boot: a content file before any scene file, a scene file
+// that fails to build before a later one that fails to read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +31,15 @@ TEST(SceneFiles, FaultsComeInTheOrderOfTheBoot) {
       {{{"scene/ui.json", unreadable}, {"content/items.json", "{"}}, "content/items.json"},
       {{{"scene/main.json", R"({"files": ["scene/core.json", 5]})"}}, "scene/main.json"},
       {{{"scene/main.json", R"({"files": ["scene/nowhere.json"]})"}}, "scene/nowhere.json"},
+      {{{"scene/main.json", R"({"files": ["scene/core.json", 5]})"}, {"scene/core.json", unreadable}}, "scene/core.json"},
+      // The pictures, prefabs and sounds are read beside the rest too, and
+      // still blamed in the order they are loaded: content, art, prefabs,
+      // sounds, then the scene files.
+      {{{"sound/activate.json", "{"}, {"art/items/potion_01.json", "{"}}, "art/items/potion_01.json"},
+      {{{"art/items/potion_02.json", "{"}, {"content/items.json", "{"}}, "content/items.json"},
+      {{{"scene/prefabs/d0.json", "{"}, {"art/items/potion_02.json", "{"}}, "art/items/potion_02.json"},
+      {{{"sound/activate.json", "{"}, {"scene/prefabs/d0.json", "{"}}, "scene/prefabs/d0.json"},
+      {{{"scene/ui.json", unreadable}, {"sound/big_lightning.json", "{"}, {"sound/activate.json", "[]"}}, "sound/activate.json"},
   };
   for (const Case& c : cases) {
     fs::remove_all(root);
@@ -45,7 +54,9 @@ TEST(SceneFiles, FaultsComeInTheOrderOfTheBoot) {
       GameHost host(o);
       ADD_FAILURE() << "started with " << c.damage.front().first << " damaged";
     } catch (const ContentError& e) {
-      EXPECT_EQ(std::string(e.what()).substr(0, c.blamed.size() + 1), c.blamed + ":") << e.what();
+      // Pictures are named by their whole path, the rest from the assets folder.
+      const std::string what = e.what(), whole = (root / "assets" / c.blamed).generic_string();
+      EXPECT_TRUE(what.starts_with(c.blamed + ":") || what.starts_with(whole + ":")) << c.blamed << " / " << what;
     }
   }
   fs::remove_all(root);

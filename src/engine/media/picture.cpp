@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
+#include "engine/parallel.h"
 
 namespace df {
 namespace {
@@ -215,7 +216,20 @@ Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors
   return pic;
 }
 
+void PictureLibrary::Prefetch(const std::string& dir) {
+  if (prefetch_.valid()) prefetch_.wait();  // one at a time: a second replaces the first
+  prefetchDir_ = dir;
+  prefetch_ = std::async(std::launch::async, [dir] { return ReadDirectory(dir); });
+}
+
 void PictureLibrary::LoadDirectory(const std::string& dir) {
+  std::vector<Picture> loaded;
+  if (prefetch_.valid() && prefetchDir_ == dir) loaded = prefetch_.get();
+  else loaded = ReadDirectory(dir);
+  for (Picture& pic : loaded) Add(std::move(pic));
+}
+
+std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw ContentError(dir, "", "no such folder");
@@ -226,12 +240,26 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
     if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
   }
   if (ec) throw ContentError(dir, "", "cannot list folder: " + ec.message());
-  std::sort(files.begin(), files.end());  // stable error order whatever the file system says
+  // Stable error order whatever the file system says: the order of the paths,
+  // component by component. Comparing paths splits them on every call; their
+  // text with each separator made the smallest character sorts the same.
+  std::vector<std::pair<std::string, size_t>> keys(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    keys[i] = {files[i].generic_string(), i};
+    std::replace(keys[i].first.begin(), keys[i].first.end(), '/', '\0');
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<fs::path> sorted(files.size());
+  for (size_t i = 0; i < keys.size(); ++i) sorted[i] = std::move(files[keys[i].second]);
+  files = std::move(sorted);
 
-  // Parse everything first so a bad file leaves the library as it was.
-  std::map<std::string, std::string> seenIn;  // name -> file
-  std::vector<Picture> loaded;
-  for (const fs::path& p : files) {
+  // Nothing is added before every file has parsed, so a bad file leaves the
+  // library as it was. The files are independent, so they are read on
+  // several threads; the faults are then taken in listing order, so the first
+  // bad file is the one named.
+  std::vector<Picture> parsed(files.size());
+  const std::vector<std::exception_ptr> faults = ForEachParallel(files.size(), [&](size_t i) {
+    const fs::path& p = files[i];
     const std::string file = p.generic_string();
     std::ifstream in(p, std::ios::binary);
     if (!in) throw ContentError(file, "", "cannot open");
@@ -246,7 +274,7 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
       text.resize(static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) throw ContentError(file, "", "cannot read");
-    Picture pic;
+    Picture& pic = parsed[i];
     if (!ReadPictureQuick(text, file, pic)) {
       nlohmann::json doc;
       try {
@@ -256,11 +284,18 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
       }
       pic = ParsePicture(doc, file);
     }
-    auto [where, fresh] = seenIn.emplace(pic.name, file);
-    if (!fresh) throw ContentError(file, "", "picture name \"" + pic.name + "\" also used by " + where->second);
+  });
+  std::map<std::string, std::string> seenIn;  // name -> file
+  std::vector<Picture> loaded;
+  loaded.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (faults[i]) std::rethrow_exception(faults[i]);
+    Picture& pic = parsed[i];
+    auto [where, fresh] = seenIn.emplace(pic.name, files[i].generic_string());
+    if (!fresh) throw ContentError(files[i].generic_string(), "", "picture name \"" + pic.name + "\" also used by " + where->second);
     loaded.push_back(std::move(pic));
   }
-  for (Picture& pic : loaded) Add(std::move(pic));
+  return loaded;
 }
 
 void PictureLibrary::Add(Picture picture) {

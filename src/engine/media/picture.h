@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -115,6 +116,12 @@ class PictureLibrary {
   // file for a bad file, a duplicate name or a missing folder; on a throw the
   // library keeps what it held before the call.
   void LoadDirectory(const std::string& dir);
+  // Starts reading `dir` on a worker thread; the next LoadDirectory of the
+  // same folder takes what it read, or throws what it met, as a reading of
+  // its own would have.
+  void Prefetch(const std::string& dir);
+  // What LoadDirectory adds, in file order; throws as it does.
+  static std::vector<Picture> ReadDirectory(const std::string& dir);
   void Add(Picture picture);  // replaces a picture of the same name
   const Picture* Find(std::string_view name) const;
   std::vector<std::string> Names() const;  // sorted
@@ -122,6 +129,8 @@ class PictureLibrary {
 
  private:
   std::map<std::string, Picture, std::less<>> pictures_;
+  std::string prefetchDir_;
+  std::future<std::vector<Picture>> prefetch_;
 };
 
 }  // namespace df

@@ -11,6 +11,7 @@
 // mirrors one in ReadShape/ParsePicture: when in doubt it gives up.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -77,6 +78,7 @@ class Quick {
     // The library keeps an integer as an integer: "-0" is then plain 0.
     // Past 2^53 that conversion could differ from a decimal read: give up.
     if (integer && p_ - s > 16) return false;
+    if (Exact(s, p_, out)) return true;
     const auto [ptr, ec] = std::from_chars(s, p_, out);
     if (ec != std::errc() || ptr != p_) return false;
     if (integer && out == 0) out = 0.0;
@@ -101,6 +103,35 @@ class Quick {
     double x = 0, y = 0;
     if (!Lit('[') || !Number(x) || !Lit(',') || !Number(y) || !Lit(']')) return false;
     return ToFloat(x, out.x) && ToFloat(y, out.y);
+  }
+
+  // Most numbers of the art are short decimals ("48.05"): their digits make an
+  // integer below 2^53 and their point a power of ten up to 10^22, both exact
+  // in a double, and one division of the two rounds as a correct decimal
+  // reading rounds (to nearest), so the value is what from_chars gives, at a
+  // fraction of its cost. False for anything else (an exponent, too many
+  // digits): from_chars then reads it.
+  static bool Exact(const char* s, const char* e, double& out) {
+    static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = *s == '-';
+    if (negative) ++s;
+    uint64_t digits = 0;
+    int count = 0, fraction = -1;  // fraction: digits after the point, -1 before one
+    for (const char* p = s; p < e; ++p) {
+      if (*p == '.') {
+        fraction = 0;
+        continue;
+      }
+      if (*p < '0' || *p > '9' || ++count > 15) return false;  // 15 digits stay below 2^53
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      if (fraction >= 0) ++fraction;
+    }
+    if (fraction > 22) return false;
+    const double v = static_cast<double>(digits) / kTen[fraction < 0 ? 0 : fraction];
+    out = negative ? -v : v;
+    if (fraction < 0 && v == 0) out = 0.0;  // an integer -0 is a plain 0
+    return true;
   }
 
   // What Reader::Number accepts, as a float.

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
+#include "engine/parallel.h"
 
 namespace df {
 
@@ -762,7 +763,20 @@ std::vector<float> Synthesise(const SoundDesc& desc, int sampleRate) {
 
 // ---- SoundLibrary ----------------------------------------------------------
 
+void SoundLibrary::Prefetch(const std::string& dir, const std::string& errorPrefix) {
+  if (prefetch_.valid()) prefetch_.wait();  // one at a time: a second replaces the first
+  prefetchOf_ = {dir, errorPrefix};
+  prefetch_ = std::async(std::launch::async, [dir, errorPrefix] { return ReadDirectory(dir, errorPrefix); });
+}
+
 void SoundLibrary::LoadDirectory(const std::string& dir, const std::string& errorPrefix) {
+  std::map<std::string, SoundDesc> loaded;
+  if (prefetch_.valid() && prefetchOf_ == std::make_pair(dir, errorPrefix)) loaded = prefetch_.get();
+  else loaded = ReadDirectory(dir, errorPrefix);
+  for (auto& [name, desc] : loaded) Add(name, std::move(desc));
+}
+
+std::map<std::string, SoundDesc> SoundLibrary::ReadDirectory(const std::string& dir, const std::string& errorPrefix) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw ContentError(errorPrefix, "", "sound folder not found: " + dir);
@@ -770,8 +784,12 @@ void SoundLibrary::LoadDirectory(const std::string& dir, const std::string& erro
   for (const auto& entry : fs::directory_iterator(dir))
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  std::map<std::string, SoundDesc> loaded;  // all or nothing: a bad file leaves the library as it was
-  for (const fs::path& p : files) {
+  // Nothing is added before every file has parsed (a bad file leaves the
+  // library as it was). The files are parsed on several threads and their
+  // faults taken in listing order.
+  std::vector<SoundDesc> parsed(files.size());
+  const std::vector<std::exception_ptr> faults = ForEachParallel(files.size(), [&](size_t i) {
+    const fs::path& p = files[i];
     std::string shown = errorPrefix + p.filename().string();
     std::ifstream in(p, std::ios::binary);
     if (!in) throw ContentError(shown, "", "cannot be read");
@@ -782,9 +800,14 @@ void SoundLibrary::LoadDirectory(const std::string& dir, const std::string& erro
     } catch (const json::parse_error& e) {
       throw ContentError(shown, "", std::string("not valid JSON: ") + e.what());
     }
-    loaded[p.stem().string()] = ParseSoundDesc(j, shown);
+    parsed[i] = ParseSoundDesc(j, shown);
+  });
+  std::map<std::string, SoundDesc> loaded;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (faults[i]) std::rethrow_exception(faults[i]);
+    loaded[files[i].stem().string()] = std::move(parsed[i]);
   }
-  for (auto& [name, desc] : loaded) Add(name, std::move(desc));
+  return loaded;
 }
 
 void SoundLibrary::Add(const std::string& name, SoundDesc desc) {

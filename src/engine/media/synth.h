@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,6 +97,12 @@ class SoundLibrary {
   // Reads every *.json of dir; throws ContentError naming the first bad file.
   // errorPrefix is put before file names in errors ("sound/" → "sound/click.json").
   void LoadDirectory(const std::string& dir, const std::string& errorPrefix = "sound/");
+  // Starts reading `dir` on a worker thread; the next LoadDirectory of the
+  // same folder and prefix takes what it read, or throws what it met, as a
+  // reading of its own would have.
+  void Prefetch(const std::string& dir, const std::string& errorPrefix = "sound/");
+  // What LoadDirectory adds; throws as it does.
+  static std::map<std::string, SoundDesc> ReadDirectory(const std::string& dir, const std::string& errorPrefix);
   void Add(const std::string& name, SoundDesc desc);
   const SoundDesc* Find(const std::string& name) const;
   std::vector<std::string> Names() const;  // sorted
@@ -105,6 +112,8 @@ class SoundLibrary {
  private:
   std::map<std::string, SoundDesc> descs_;
   std::map<std::pair<std::string, int>, std::vector<float>> cache_;
+  std::pair<std::string, std::string> prefetchOf_;  // folder, prefix
+  std::future<std::map<std::string, SoundDesc>> prefetch_;
 };
 
 }  // namespace df

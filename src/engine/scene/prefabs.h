@@ -5,10 +5,13 @@
 // find their references by name in their creation hook, as in a scene.
 #pragma once
 
+#include <exception>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +29,10 @@ class PrefabLibrary {
  public:
   // Loads every *.json below dir (name = file stem); throws ContentError.
   void LoadDirectory(const std::string& dir, const std::string& relForErrors);
+  // Starts reading `dir` on worker threads; the next LoadDirectory of the
+  // same folder takes what they read, or throws what they met, as a reading
+  // of its own would have.
+  void Prefetch(const std::string& dir, const std::string& relForErrors);
   void Add(const std::string& name, nlohmann::json node);
   bool Has(std::string_view name) const { return prefabs_.find(name) != prefabs_.end(); }
   size_t size() const { return prefabs_.size(); }
@@ -53,6 +60,17 @@ class PrefabLibrary {
   std::map<std::string, nlohmann::json, std::less<>> prefabs_;
   mutable std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> templates_;
   mutable const Registry* templatesFor_ = nullptr;
+
+  // One file of a folder as read, in the folder's order: a fault stops the
+  // load there, after the files before it were added.
+  struct Read {
+    std::string name, file, path;  // path: where it is read from
+    nlohmann::json node;
+    std::exception_ptr fault;
+  };
+  static std::vector<Read> ReadDirectory(const std::string& dir, const std::string& rel);
+  std::pair<std::string, std::string> prefetchOf_;  // folder, name for errors
+  std::future<std::vector<Read>> prefetch_;
 };
 
 }  // namespace df

@@ -1,0 +1,28 @@
+// process_end.h — ending the process once the game has saved and closed its store.
+//
+// By then everything the player would miss is on the disk: the quit save is
+// committed and folded into prefs.db, backups and the window's place are
+// written whole, the log is flushed line by line. Freeing the scene's
+// thousands of objects one by one, the libraries' exit handlers and the
+// static destructors would only delay the end, so the process ends at once,
+// as compilers and browsers do; the system reclaims the memory, the files,
+// the window and the audio device. Only what is still buffered in stdio
+// must go out first.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace df {
+
+[[noreturn]] inline void EndProcess(int code) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::clog.flush();
+  std::fflush(nullptr);  // every C stream: stdout, stderr, the log file
+  ::_exit(code);
+}
+
+}  // namespace df
