@@ -62,7 +62,7 @@ const WindowBackend* Open(std::string& error) {
     return nullptr;
   }
   const WindowBackend* backend = entry(kWindowBackendAbi, DF_VERSION);
-  if (!backend || !backend->createPlatform || !backend->makeAudio || !backend->leaveAudioOpenAtExit) {
+  if (!backend || !backend->createPlatform || !backend->makeAudio) {
     error = path + " belongs to another build of the game (rebuild it)";
     return nullptr;
   }

@@ -80,7 +80,7 @@ SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry
   f.templates.resize(f.names.size());
   const std::vector<std::exception_ptr> faults = ForEachParallel(f.names.size(), [&](size_t i) {
     f.templates[i] = SceneLoader::Compile(registry, ContentReader::LoadFile(assetsDir, f.names[i]), f.names[i]);
-  });
+  }, 4);  // the pictures, needed first, get the most hands
   for (size_t i = 0; i < faults.size(); ++i) {
     if (!faults[i]) continue;
     f.fileFault = faults[i];

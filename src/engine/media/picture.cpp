@@ -6,11 +6,14 @@
 // misspelt field never silently falls back to a default.
 #include "engine/media/picture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <initializer_list>
 
 #include <nlohmann/json.hpp>
@@ -195,6 +198,26 @@ PictureShape ReadShape(const Reader& rd, const json& s, const std::string& path)
   return shape;
 }
 
+// The whole file, in as few system calls as it takes; throws ContentError
+// naming `file` when it cannot be opened or read.
+void ReadText(const std::filesystem::path& path, const std::string& file, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw ContentError(file, "", "cannot open");
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      if (n < 0) throw ContentError(file, "", "cannot read");
+      return;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+}
+
 }  // namespace
 
 Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors) {
@@ -261,19 +284,9 @@ std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir) {
   const std::vector<std::exception_ptr> faults = ForEachParallel(files.size(), [&](size_t i) {
     const fs::path& p = files[i];
     const std::string file = p.generic_string();
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw ContentError(file, "", "cannot open");
     // Whole file first: the parsers read a string several times faster than a stream.
     std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-      text.resize(static_cast<size_t>(size));
-      in.read(text.data(), size);
-      text.resize(static_cast<size_t>(in.gcount()));
-    }
-    if (in.bad()) throw ContentError(file, "", "cannot read");
+    ReadText(p, file, text);
     Picture& pic = parsed[i];
     if (!ReadPictureQuick(text, file, pic)) {
       nlohmann::json doc;

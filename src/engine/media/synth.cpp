@@ -21,6 +21,7 @@
 
 #include "engine/content_error.h"
 #include "engine/parallel.h"
+#include "engine/scene/json_reader.h"
 
 namespace df {
 
@@ -791,17 +792,16 @@ std::map<std::string, SoundDesc> SoundLibrary::ReadDirectory(const std::string& 
   const std::vector<std::exception_ptr> faults = ForEachParallel(files.size(), [&](size_t i) {
     const fs::path& p = files[i];
     std::string shown = errorPrefix + p.filename().string();
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw ContentError(shown, "", "cannot be read");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!ReadWholeFile(p.string(), text)) throw ContentError(shown, "", "cannot be read");
     json j;
     try {
-      j = json::parse(text);  // from a string: several times faster than from the stream
+      j = ParseJson(text);  // the quick reader's tree, or the general reader's tree or error
     } catch (const json::parse_error& e) {
       throw ContentError(shown, "", std::string("not valid JSON: ") + e.what());
     }
     parsed[i] = ParseSoundDesc(j, shown);
-  });
+  }, 2);  // small files, needed after the pictures and the content
   std::map<std::string, SoundDesc> loaded;
   for (size_t i = 0; i < files.size(); ++i) {
     if (faults[i]) std::rethrow_exception(faults[i]);

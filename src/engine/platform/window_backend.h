@@ -24,7 +24,7 @@ struct WindowOptions;
 
 // Bumped whenever this table or a type it passes changes shape, so that a
 // module left behind by another build is refused instead of called.
-inline constexpr int kWindowBackendAbi = 1;
+inline constexpr int kWindowBackendAbi = 2;
 
 struct WindowBackend {
   int abi = kWindowBackendAbi;
@@ -32,8 +32,6 @@ struct WindowBackend {
   std::unique_ptr<Platform> (*createPlatform)(const WindowOptions& options, Context& ctx, std::string& error) = nullptr;
   // MakeSdlAudio: a muted backend when the device fails.
   std::unique_ptr<AudioBackend> (*makeAudio)() = nullptr;
-  // LeaveAudioOpenAtExit.
-  void (*leaveAudioOpenAtExit)() = nullptr;
 };
 
 }  // namespace df

@@ -72,7 +72,7 @@ std::vector<PrefabLibrary::Read> PrefabLibrary::ReadDirectory(const std::string&
     if (!j.is_object() || !j.contains("name")) throw ContentError(r.file, "name", "a prefab is one object with a name");
     j["__file"] = r.file;
     r.node = std::move(j);
-  }, 4);
+  }, 2);
   for (size_t i = 0; i < listed; ++i) files[i].fault = faults[i];
   return files;
 }

@@ -11,8 +11,7 @@
 
 extern "C" __attribute__((visibility("default"))) const df::WindowBackend* df_window_backend(int abi,
                                                                                              const char* version) {
-  static const df::WindowBackend backend{df::kWindowBackendAbi, &df::CreateSdlPlatform, &df::MakeSdlAudio,
-                                         &df::LeaveAudioOpenAtExit};
+  static const df::WindowBackend backend{df::kWindowBackendAbi, &df::CreateSdlPlatform, &df::MakeSdlAudio};
   if (abi != df::kWindowBackendAbi || !version || std::strcmp(version, DF_VERSION) != 0) return nullptr;
   return &backend;
 }
