@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -208,6 +210,69 @@ TEST_F(PrefsStoreTest, TransactionsCommitOrLeaveNoTrace) {
   EXPECT_EQ(again.GetInt("b"), 2);
   EXPECT_FALSE(again.HasKey("c"));
   EXPECT_FALSE(again.HasKey("d"));
+}
+
+// A save writes only what changed. A value the file holds as it is keeps its
+// row's bytes; anything else is written and reads back as set: a new value,
+// the same bits under another type, -0 over 0, a row that failed its check.
+TEST_F(PrefsStoreTest, OnlyValuesThatChangedAreWrittenAgain) {
+  struct Case {
+    const char* key;
+    std::function<bool(PrefsStore&)> first, again;
+    bool rewritten;
+  };
+  const std::vector<Case> cases = {
+      {"same int", [](PrefsStore& s) { return s.SetInt("same int", 5); }, [](PrefsStore& s) { return s.SetInt("same int", 5); }, false},
+      {"same text", [](PrefsStore& s) { return s.SetString("same text", "처음으로"); },
+       [](PrefsStore& s) { return s.SetString("same text", "처음으로"); }, false},
+      {"same nan", [](PrefsStore& s) { return s.SetFloat("same nan", std::nanf("")); },
+       [](PrefsStore& s) { return s.SetFloat("same nan", std::nanf("")); }, false},
+      {"changed", [](PrefsStore& s) { return s.SetInt("changed", 1); }, [](PrefsStore& s) { return s.SetInt("changed", 2); }, true},
+      {"minus zero", [](PrefsStore& s) { return s.SetFloat("minus zero", 0.f); },
+       [](PrefsStore& s) { return s.SetFloat("minus zero", -0.f); }, true},
+      {"int to float", [](PrefsStore& s) { return s.SetInt("int to float", 0); },
+       [](PrefsStore& s) { return s.SetFloat("int to float", 0.f); }, true},
+      {"tampered", [](PrefsStore& s) { return s.SetInt("tampered", 9); }, [](PrefsStore& s) { return s.SetInt("tampered", 9); }, true},
+  };
+  std::map<std::string, std::string> idOf;  // key -> row id, learnt as each row appears
+  {
+    PrefsStore s;
+    s.Open(dir_);
+    for (const Case& c : cases) {
+      const auto rows = Rows(Db());
+      const std::map<std::string, std::string> before(rows.begin(), rows.end());
+      ASSERT_TRUE(c.first(s)) << c.key;
+      for (const auto& [id, v] : Rows(Db()))
+        if (!before.count(id)) idOf[c.key] = id;
+    }
+  }
+  std::map<std::string, std::string> written;
+  for (const auto& [id, v] : Rows(Db())) written[id] = v;
+  std::string tampered = written[idOf["tampered"]];
+  tampered[tampered.size() / 2] ^= 1;
+  PutRow(Db(), idOf["tampered"], tampered);
+  written[idOf["tampered"]] = tampered;
+  {
+    PrefsStore s;
+    EXPECT_EQ(s.Open(dir_).damagedValues, 1);
+    PrefsStore::Transaction t(s);
+    for (const Case& c : cases) EXPECT_TRUE(c.again(s)) << c.key;
+    EXPECT_TRUE(t.Commit());
+  }
+  std::map<std::string, std::string> now;
+  for (const auto& [id, v] : Rows(Db())) now[id] = v;
+  for (const Case& c : cases) EXPECT_EQ(now.at(idOf[c.key]) != written.at(idOf[c.key]), c.rewritten) << c.key;
+
+  PrefsStore s;
+  EXPECT_EQ(s.Open(dir_).damagedValues, 0);
+  EXPECT_EQ(s.GetInt("same int"), 5);
+  EXPECT_EQ(s.GetString("same text"), "처음으로");
+  EXPECT_TRUE(std::isnan(s.GetFloat("same nan")));
+  EXPECT_EQ(s.GetInt("changed"), 2);
+  EXPECT_TRUE(std::signbit(s.GetFloat("minus zero", 1.f)));
+  EXPECT_EQ(s.GetInt("int to float", -1), -1);
+  EXPECT_EQ(s.GetFloat("int to float", -1.f), 0.f);
+  EXPECT_EQ(s.GetInt("tampered"), 9);
 }
 
 TEST_F(PrefsStoreTest, SaveThatCannotStartWritesNothing) {

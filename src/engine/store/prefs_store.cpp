@@ -40,6 +40,7 @@ constexpr size_t kIdSize = 16;          // bytes of a row id
 constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;  // 24 bytes, random per value
 constexpr size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;       // 16 bytes
 constexpr size_t kCheckSize = 16;       // bytes of meta 'check'
+constexpr size_t kNoncesDrawn = 128;    // nonces drawn in one go (3 KiB)
 constexpr const char* kFormat = "2";    // meta 'format' of this layout
 constexpr const char* kFormat1 = "1";   // the first layout, migrated on open
 
@@ -275,6 +276,17 @@ bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
          primary == SQLITE_ERROR || rc == SQLITE_IOERR_SHORT_READ;
+}
+
+// Floats by their bits: -0 is written over 0, and a NaN equals itself.
+template <typename V>
+bool SameValue(const V& a, const V& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* x = std::get_if<float>(&a)) {
+    const float y = std::get<float>(b);
+    return std::memcmp(x, &y, sizeof y) == 0;
+  }
+  return a == b;
 }
 
 std::string Blob(sqlite3_stmt* s, int col) {
@@ -743,12 +755,22 @@ std::string PrefsStore::Seal(const std::string& id, const std::string& key, cons
   // data, so a value moved under another row fails its check.
   std::string blob(kNonceSize + plain.size() + kTagSize, '\0');
   auto* out = reinterpret_cast<unsigned char*>(blob.data());
-  randombytes_buf(out, kNonceSize);
+  DrawNonce(out);
   unsigned long long written = 0;
   crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonceSize, &written, U(plain), plain.size(), U(id), id.size(),
                                              nullptr, out, keys_->value.data());
   sodium_memzero(plain.data(), plain.size());
   return blob;
+}
+
+void PrefsStore::DrawNonce(unsigned char* out) {
+  if (noncesUsed_ == nonces_.size()) {
+    nonces_.resize(kNoncesDrawn * kNonceSize);
+    randombytes_buf(nonces_.data(), nonces_.size());
+    noncesUsed_ = 0;
+  }
+  std::memcpy(out, nonces_.data() + noncesUsed_, kNonceSize);
+  noncesUsed_ += kNonceSize;
 }
 
 bool PrefsStore::Unseal(const std::string& id, std::string_view blob, std::string* key, Value* v) const {
@@ -925,6 +947,10 @@ bool PrefsStore::Set(const std::string& key, Value value) {
     lastError_ = "an earlier write of this transaction failed";
     return false;
   }
+  // What the file already holds is not sealed and written again: a save then
+  // costs what changed since the last one, and stores the same.
+  if (it != values_.end() && SameValue(it->second.value, value) && (damagedIds_.empty() || !damagedIds_.count(id)))
+    return true;
   std::string blob = Seal(id, key, value);
   sqlite3_reset(upsert_);
   sqlite3_bind_blob(upsert_, 1, id.data(), int(id.size()), SQLITE_STATIC);

@@ -149,6 +149,7 @@ class PrefsStore {
   void CloseDb();
   std::string NameId(const std::string& key) const;
   std::string Seal(const std::string& id, const std::string& key, const Value& v);
+  void DrawNonce(unsigned char* out);
   bool Unseal(const std::string& id, std::string_view blob, std::string* key, Value* v) const;
   bool UnsealFormat1(const std::string& id, std::string_view blob, std::string* key, Value* v) const;
   static bool Decode(std::string_view plain, const std::string& id,
@@ -169,6 +170,11 @@ class PrefsStore {
   bool readOnly_ = false;                        // read, but never written
   mutable bool damaged_ = false;
   std::string lastError_;
+  // Nonces drawn ahead, many in one system call: a save seals hundreds of
+  // values, and one call for each was a large part of its cost. Each is
+  // handed out once.
+  std::vector<unsigned char> nonces_;
+  size_t noncesUsed_ = 0;  // bytes of nonces_ already handed out
 };
 
 // Begin() on construction; rolls back on destruction unless Commit() ran.
