@@ -47,5 +47,19 @@ TEST_F(DeafContactsTest, AListenerSweptAcrossOverlappingDeafCratesMeetsEachOnceI
   EXPECT_EQ(heard->seen, expected);
 }
 
+TEST_F(DeafContactsTest, AnObjectHearsAgainOnceAListenerIsAddedOrSwitchedBackOn) {
+  GameObject* a = Crate("a", {0, 0}, 0);
+  Crate("b", {0.5f, 0}, 0);
+  Frames(2);  // their first contact showed both deaf: the pair is formed no more
+  auto* heard = a->AddComponent<Heard>();
+  Frames(1);
+  EXPECT_EQ(heard->seen, std::vector<std::string>{"b"});
+  heard->SetEnabled(false);  // deaf again for a frame: the contact ends
+  Frames(1);
+  heard->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(heard->seen, (std::vector<std::string>{"b", "b"}));
+}
+
 }  // namespace
 }  // namespace df::testing

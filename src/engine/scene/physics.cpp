@@ -68,6 +68,7 @@ void SwitchIn(std::vector<T*>& list, T* c, bool on) {
 
 void Physics2D::Switched(Component& c, bool on) {
   c.physicsOn_ = on;
+  stepOrderStale_ = true;
   if (c.physicsRole_ == kCollider) SwitchIn(onColliders_, static_cast<Collider2D*>(&c), on);
   else if (c.physicsRole_ == kBody) SwitchIn(onBodies_, static_cast<Rigidbody2D*>(&c), on);
 }
@@ -237,6 +238,12 @@ void SortFew(std::vector<T>& v, Less less) {
 }
 }  // namespace
 
+size_t Physics2D::CountBoxes() const {
+  size_t n = 0;
+  for (const Group& g : groups_) n += g.boxes.size();
+  return n;
+}
+
 bool Physics2D::Registered(const Collider2D* c) const {
   return std::binary_search(colliders_.begin(), colliders_.end(), c);
 }
@@ -251,19 +258,35 @@ void Physics2D::Step(float dt) {
     }
   }
   for (Group& g : groups_) g.boxes.clear();
-  for (Collider2D* c : onColliders_) {
+  if (stepOrderStale_) {
+    stepOrder_ = onColliders_;
+    stepOrderStale_ = false;
+  }
+  for (Collider2D* c : stepOrder_) {
     if (!c->isActiveAndEnabled()) continue;
     GameObject& o = c->gameObject();
-    bool deaf = true;
-    // The object is active (its collider is): a component's own flag settles it.
-    for (auto& comp : o.components())
-      if (comp->hearsTriggers() && comp->enabled()) {
-        deaf = false;
-        break;
-      }
-    GroupFor(o.layer, deaf).boxes.push_back({c->worldBox(), c});
+    if (c->deafEpoch_ != hearingEpoch_) {
+      // The object is active (its collider is): a component's own flag settles it.
+      bool deaf = true;
+      for (auto& comp : o.components())
+        if (comp->hearsTriggers() && comp->enabled()) {
+          deaf = false;
+          break;
+        }
+      c->deaf_ = deaf;
+      c->deafEpoch_ = hearingEpoch_;
+    }
+    GroupFor(o.layer, c->deaf_).boxes.push_back({c->worldBox(), c});
   }
   for (Group& g : groups_) SortFew(g.boxes, [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
+  // The same set next step, most likely: measured in this order it comes out
+  // nearly sorted. Colliders skipped above stay in the list (they are few and
+  // transient), so the set is kept whole.
+  if (stepOrder_.size() == CountBoxes()) {
+    size_t k = 0;
+    for (const Group& g : groups_)
+      for (const Box& b : g.boxes) stepOrder_[k++] = b.c;
+  }
   scratch_.clear();
   for (size_t i = 0; i < groups_.size(); ++i) {
     const Group& a = groups_[i];
@@ -292,6 +315,8 @@ void Physics2D::Step(float dt) {
     const uint32_t b = std::min(y.first->order(), y.second->order());
     return a != b ? a < b : std::max(x.first->order(), x.second->order()) < std::max(y.first->order(), y.second->order());
   });
+  // A base OnTriggerEnter2D below marks its type deaf.
+  HearingMayHaveChanged();
   for (auto [a, b] : fresh) {
     // The older collider's object hears first: pointer order changes from run
     // to run, creation order does not, and headless runs must reproduce.

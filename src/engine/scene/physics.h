@@ -46,6 +46,8 @@ class Collider2D : public Component {
  private:
   friend class Physics2D;
   uint32_t order_ = 0;
+  uint32_t deafEpoch_ = 0;  // Physics2D::hearingEpoch_ when deaf_ was worked out (0: never)
+  bool deaf_ = false;       // nothing on the object hears contacts
 };
 
 class Rigidbody2D : public Component {
@@ -91,6 +93,11 @@ class Physics2D {
   // off (its flag, its object's or a parent's): a frame then looks only at the
   // ones switched on, not at every pooled enemy's collider.
   void Switched(Component& c, bool on);
+  // The scene calls this when a component is switched on or off, added or
+  // removed: whether an object hears contacts may then have changed.
+  void HearingMayHaveChanged() {
+    if (++hearingEpoch_ == 0) hearingEpoch_ = 1;
+  }
 
  private:
   friend class Collider2D;
@@ -101,6 +108,12 @@ class Physics2D {
   std::vector<Collider2D*> colliders_;   // every registered collider, by address (asked whether one still is)
   std::vector<Rigidbody2D*> bodies_;     // every registered body
   std::vector<Collider2D*> onColliders_;  // the switched-on ones, by creation order
+  // The colliders of the last step in the order its sort left them: the next
+  // step measures them in that order, so its sort finds them nearly sorted.
+  // Rebuilt from onColliders_ whenever a collider is switched on or off.
+  std::vector<Collider2D*> stepOrder_;
+  bool stepOrderStale_ = true;
+  uint32_t hearingEpoch_ = 1;
   std::vector<Rigidbody2D*> onBodies_;    // the switched-on ones, by registration order
   std::vector<std::pair<Collider2D*, Collider2D*>> touching_;  // sorted pairs from the last step
   std::vector<std::pair<Collider2D*, Collider2D*>> scratch_;
@@ -122,6 +135,7 @@ class Physics2D {
   }
   Group& AddGroup(int layer, bool deaf);
   bool Registered(const Collider2D* c) const;
+  size_t CountBoxes() const;
   void Candidate(const Box& a, const Box& b);
   void SweepWithin(const std::vector<Box>& g);
   void SweepBetween(const std::vector<Box>& a, const std::vector<Box>& b);

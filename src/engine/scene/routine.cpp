@@ -84,7 +84,7 @@ uint32_t Routines::Start(Component* owner, Routine routine) {
   if (!h) return 0;
   h.promise().scene = &scene_;
   const uint32_t id = nextId_++;
-  entries_.push_back({owner, id, h, false});
+  entries_.push_back({owner, id, h, false, Routine::Wait::None, 0, h});
   ++perOwner_[owner];
   // Run up to the first suspension now. The entry may move while it runs
   // (nested starts), so find it again by id.
@@ -98,19 +98,26 @@ uint32_t Routines::Start(Component* owner, Routine routine) {
   return id;
 }
 
-bool Routines::Ready(Routine::Handle leaf) const {
-  const P& p = leaf.promise();
+void Routines::NoteWait(Entry& e, Routine::Handle leaf) {
+  e.leaf = leaf;
+  e.wait = leaf.promise().wait;
+  e.until = leaf.promise().until;
+}
+
+bool Routines::Ready(const Entry& e) const {
   const Time& t = scene_.ctx().time;
-  switch (p.wait) {
+  switch (e.wait) {
     case Routine::Wait::None:
     case Routine::Wait::Frame:
       return true;
     case Routine::Wait::Game:
-      return t.time + kEpsilon >= p.until;
+      return t.time + kEpsilon >= e.until;
     case Routine::Wait::Real:
-      return t.realtimeSinceStartup + kEpsilon >= p.until;
-    case Routine::Wait::Until:
+      return t.realtimeSinceStartup + kEpsilon >= e.until;
+    case Routine::Wait::Until: {
+      const P& p = e.leaf.promise();
       return !p.test || p.test();
+    }
     case Routine::Wait::Child:
       return true;
   }
@@ -140,6 +147,7 @@ bool Routines::Resume(Entry& entry) {
           continue;
         }
       }
+      NoteWait(*e, leaf);
       return true;
     }
     Routine::Handle parent = leaf.promise().parent;
@@ -196,9 +204,7 @@ void Routines::Step() {
   ++stepping_;
   const size_t n = entries_.size();
   for (size_t i = 0; i < n && i < entries_.size(); ++i) {
-    if (entries_[i].stopped) continue;
-    Routine::Handle leaf = Leaf(entries_[i].root);
-    if (!Ready(leaf)) continue;
+    if (entries_[i].stopped || !Ready(entries_[i])) continue;
     const uint32_t id = entries_[i].id;
     bool alive = Resume(entries_[i]);
     if (!alive)

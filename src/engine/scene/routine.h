@@ -126,10 +126,17 @@ class Routines {
     uint32_t id;
     Routine::Handle root;
     bool stopped;
+    // What the innermost frame waits for, copied when it last suspended, so
+    // that a step asks most waiting routines without walking to their frames.
+    Routine::Wait wait = Routine::Wait::None;
+    double until = 0;                 // game or real seconds, for those waits
+    Routine::Handle leaf;             // the innermost frame, for Wait::Until
   };
   Entry* FindEntry(uint32_t id);
   const Entry* FindEntry(uint32_t id) const;
-  bool Ready(Routine::Handle leaf) const;
+  bool Ready(const Entry& e) const;
+  // Copies the innermost frame's wait into the entry after it suspended.
+  static void NoteWait(Entry& e, Routine::Handle leaf);
   void ReportFault(uint32_t id, const std::exception_ptr& error);
   // Runs one step of the routine whose innermost frame is `leaf`; false when the whole routine ended.
   bool Resume(Entry& e);

@@ -28,6 +28,7 @@ Context& Component::ctx() const { return object_->scene().ctx(); }
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (object_) object_->scene().physics().HearingMayHaveChanged();
   if (object_) object_->scene().SyncLive(this);
   if (!object_ || !object_->activeInHierarchy()) return;
   if (on) object_->scene().Activate(this);
@@ -90,6 +91,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* p = c.get();
   p->object_ = this;
   components_.push_back(std::move(c));
+  scene_->physics().HearingMayHaveChanged();
   scene_->AddComponent(p);
   scene_->SyncLive(p);
   if (activeInHierarchy_) scene_->Activate(p);
@@ -249,8 +251,9 @@ Vec2 GameObject::ToParentSpace(Vec2 local) const {
 }
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {
-  const Vec2 v = ToParentSpace(local);
-  return parent_ ? parent_->TransformPoint(v) : v;
+  Vec2 v = local;
+  for (const GameObject* o = this; o; o = o->parent_) v = o->ToParentSpace(v);
+  return v;
 }
 
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
@@ -365,6 +368,7 @@ void Scene::RemoveComponent(Component* c) {
   if (c->awoken_) c->OnDestroy();
   routines_->StopAll(c);
   c->detached_ = true;
+  physics_->HearingMayHaveChanged();
   SyncLive(c);
   if (c->awakeQueued_) {
     c->awakeQueued_ = false;
