@@ -67,4 +67,43 @@ void BM_PrefsLoad300(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsLoad300)->Unit(benchmark::kMillisecond);
 
+// A first run's store from nothing to closed: the install key and the empty
+// store made, one save of the record, the close that folds the log into the
+// file. What a player's very first session pays for its store, syncs included.
+void BM_PrefsFirstRunLife(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string dir = BenchDir();
+    state.ResumeTiming();
+    {
+      df::PrefsStore s;
+      df::PrefsOpenResult r = s.Open(dir);
+      if (r.status != df::PrefsOpenStatus::CreatedNew) state.SkipWithError(r.message.c_str());
+      WriteRecord(s, 1);
+    }
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrefsFirstRunLife)->Unit(benchmark::kMillisecond);
+
+// Making the store alone: the key and an empty store on a new data directory.
+void BM_PrefsCreate(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string dir = BenchDir();
+    state.ResumeTiming();
+    {
+      df::PrefsStore s;
+      df::PrefsOpenResult r = s.Open(dir);
+      if (r.status != df::PrefsOpenStatus::CreatedNew) state.SkipWithError(r.message.c_str());
+      state.PauseTiming();
+    }
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrefsCreate)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "content/content_reader.h"
 #include "content/core_content.h"
 #include "core/object_pooler.h"
 #include "engine/context.h"
 #include "engine/media/picture.h"
+#include "engine/parallel.h"
 #include "engine/scene/prefabs.h"
 
 namespace df {
@@ -236,19 +238,50 @@ void LoadBattleContent(Context& ctx) {
   BattleContent content;
   ReadBattleContent(doc, file, content);
   PrefabLibrary& lib = ctx.Get<PrefabLibrary>();
+  // Each enemy's prefab is a copy of its shape with the template's values:
+  // the shapes and pictures are checked in template order, the copies made
+  // several at a time, then added in order. Should a template's name be a
+  // shape's, adding it would change the shape the later ones copy: those
+  // few are made one after another, as they come.
+  struct Source {
+    const nlohmann::json* shape = nullptr;
+    float height = 0;
+  };
+  std::vector<Source> sources;
   std::set<std::string> checked;  // a shape is the same for every template made from it
-  for (const EnemyTemplate& t : content.templates) {
-    const std::string shapeName = t.kind == "player" ? "enemy_player_shape" : "enemy_melee_shape";
-    const nlohmann::json* shape = lib.Find(shapeName);
-    if (!shape) throw ContentError("scene/prefabs/" + shapeName + ".json", "", "missing (enemy template " + t.tag + ")");
-    // A sound shape before its copies are made from it.
-    if (checked.insert(shapeName).second) lib.Check(ctx, shapeName);
-    const std::string art = t.kind == "player" ? t.art + "_body" : t.art;
-    const Picture* pic = ctx.Get<PictureLibrary>().Find(art);
-    if (!pic) throw ContentError(file, "templates[" + t.tag + "].art", "no picture named \"" + art + "\"");
-    lib.Add("enemy_" + t.tag, MakeEnemyPrefab(*shape, t, pic->WorldSize().y));
-    checked.erase("enemy_" + t.tag);  // should a template's name be a shape's, the shape is new
+  auto addUpTo = [&](size_t end, size_t from) {
+    std::vector<nlohmann::json> made(end - from);
+    const std::vector<std::exception_ptr> faults = ForEachParallel(made.size(), [&](size_t i) {
+      made[i] = MakeEnemyPrefab(*sources[from + i].shape, content.templates[from + i], sources[from + i].height);
+    }, 4);
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (faults[i]) std::rethrow_exception(faults[i]);
+      lib.Add("enemy_" + content.templates[from + i].tag, std::move(made[i]));
+    }
+  };
+  size_t added = 0;
+  try {
+    for (const EnemyTemplate& t : content.templates) {
+      const std::string shapeName = t.kind == "player" ? "enemy_player_shape" : "enemy_melee_shape";
+      const nlohmann::json* shape = lib.Find(shapeName);
+      if (!shape) throw ContentError("scene/prefabs/" + shapeName + ".json", "", "missing (enemy template " + t.tag + ")");
+      // A sound shape before its copies are made from it.
+      if (checked.insert(shapeName).second) lib.Check(ctx, shapeName);
+      const std::string art = t.kind == "player" ? t.art + "_body" : t.art;
+      const Picture* pic = ctx.Get<PictureLibrary>().Find(art);
+      if (!pic) throw ContentError(file, "templates[" + t.tag + "].art", "no picture named \"" + art + "\"");
+      sources.push_back({shape, pic->WorldSize().y});
+      if (t.tag == "player_shape" || t.tag == "melee_shape") {
+        addUpTo(sources.size(), added);
+        added = sources.size();
+        checked.erase("enemy_" + t.tag);
+      }
+    }
+  } catch (...) {
+    addUpTo(sources.size(), added);  // the templates before the bad one are added, as they always were
+    throw;
   }
+  addUpTo(sources.size(), added);
   ctx.Get<BattleContent>() = std::move(content);
 }
 

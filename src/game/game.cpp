@@ -56,7 +56,9 @@ struct SceneFiles {
 namespace {
 const char* const kMainFile = "scene/main.json";
 
-SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry) {
+// The files are parsed at once; compiling waits for `registryReady`, as a
+// template holds the registry's records.
+SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry, std::shared_future<void> registryReady) {
   SceneFiles f;
   size_t n = 0;
   std::optional<ContentReader> list;
@@ -79,7 +81,9 @@ SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry
   }
   f.templates.resize(f.names.size());
   const std::vector<std::exception_ptr> faults = ForEachParallel(f.names.size(), [&](size_t i) {
-    f.templates[i] = SceneLoader::Compile(registry, ContentReader::LoadFile(assetsDir, f.names[i]), f.names[i]);
+    const nlohmann::json doc = ContentReader::LoadFile(assetsDir, f.names[i]);
+    registryReady.get();
+    f.templates[i] = SceneLoader::Compile(registry, doc, f.names[i]);
   }, 4);  // the pictures, needed first, get the most hands
   for (size_t i = 0; i < faults.size(); ++i) {
     if (!faults[i]) continue;
@@ -111,6 +115,13 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   c.cloudDir = options_.cloudDir;
   c.assetsDir = options_.assetsDir.empty() ? FindAssetsDir() : options_.assetsDir;
   c.language = options_.language;
+  // The pictures, prefabs and sounds need nothing but their folders: they are
+  // read on workers from here on, and each is taken where it always was
+  // loaded, so a bad file stops the start at the same point with the same
+  // message.
+  c.Get<PictureLibrary>().Prefetch(c.assetsDir + "/art");
+  c.Get<PrefabLibrary>().Prefetch(c.assetsDir + "/scene/prefabs", "scene/prefabs");
+  c.Get<SoundLibrary>().Prefetch(c.assetsDir + "/sound", "sound/");
   c.random.Seed(options_.seed ? options_.seed
                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (options_.clock) c.SetClock(options_.clock);
@@ -124,20 +135,21 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // Headless runs keep the null audio, which records what was asked of it.
   if (!options_.headless && options_.makeAudio) c.SetAudio(options_.makeAudio());
 
+  // Reading and compiling the scene files needs only the registry, complete
+  // once every part has exposed its types and only read from then on: the
+  // files are parsed meanwhile, and compiled beside the pictures, sounds and
+  // content (and waited for, should any of them throw).
+  std::promise<void> exposed;
+  std::future<SceneFiles> sceneFiles = std::async(std::launch::async, ReadSceneFiles, c.assetsDir,
+                                                  std::cref(c.registry()), exposed.get_future().share());
+  try {
   ExposeEngine(c.registry());
-  for (const Hooks& h : kSubsystems) h.expose(c.registry());
-
-  // Reading and compiling the scene files needs only the registry, which is
-  // complete now and only read from here on: it runs beside the pictures,
-  // sounds and content (and is waited for, should any of them throw).
-  std::future<SceneFiles> sceneFiles =
-      std::async(std::launch::async, ReadSceneFiles, c.assetsDir, std::cref(c.registry()));
-  // The pictures, prefabs and sounds likewise: each is taken where it always
-  // was loaded, so a bad file stops the start at the same point with the same
-  // message.
-  c.Get<PictureLibrary>().Prefetch(c.assetsDir + "/art");
-  c.Get<PrefabLibrary>().Prefetch(c.assetsDir + "/scene/prefabs", "scene/prefabs");
-  c.Get<SoundLibrary>().Prefetch(c.assetsDir + "/sound", "sound/");
+    for (const Hooks& h : kSubsystems) h.expose(c.registry());
+  } catch (...) {
+    exposed.set_exception(std::current_exception());  // the readers stop instead of waiting
+    throw;
+  }
+  exposed.set_value();
 
   LoadCoreContent(c.Get<CoreContent>(), c.assetsDir);
   // Only a first run reads the initial state, so a saved game keeps its own step.
@@ -164,7 +176,11 @@ Game::~Game() {
 void Game::BuildScene(SceneFiles* prepared) {
   const std::string mainFile = kMainFile;
   SceneFiles now;
-  if (!prepared) now = ReadSceneFiles(ctx_->assetsDir, ctx_->registry());
+  if (!prepared) {
+    std::promise<void> exposed;
+    exposed.set_value();
+    now = ReadSceneFiles(ctx_->assetsDir, ctx_->registry(), exposed.get_future().share());
+  }
   SceneFiles& files = prepared ? *prepared : now;
   if (files.listFault) std::rethrow_exception(files.listFault);
   const size_t n = files.templates.size();

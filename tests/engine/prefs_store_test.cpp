@@ -706,6 +706,43 @@ int GenerationOf(const PrefsStore& s) {
   return s.size() == 300 ? gen : -1;
 }
 
+// A first start killed while it makes the store leaves no store or a whole
+// empty one: the next start makes or reads it without calling anything
+// damaged, and nothing of the half-made one is left behind.
+TEST_F(PrefsStoreTest, KilledWhileMakingTheStoreLeavesNoneOrAWholeOne) {
+  std::mt19937 rng(20261224);
+  std::uniform_int_distribution<int> delayUs(0, 4'000);
+  int readBack = 0;
+  for (int round = 0; round < 40; ++round) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PrefsStore s;
+      s.Open(dir_);
+      ::pause();  // the kill comes during or after the open
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    PrefsStore s;
+    PrefsOpenResult r = s.Open(dir_);
+    ASSERT_TRUE(r.status == PrefsOpenStatus::Ok || r.status == PrefsOpenStatus::CreatedNew)
+        << "round " << round << ": " << r.message;
+    readBack += r.status == PrefsOpenStatus::Ok;
+    EXPECT_TRUE(Aside().empty()) << "round " << round;
+    ASSERT_TRUE(s.SetInt("after", round));
+    s.Close();
+    for (const auto& e : fs::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << "round " << round << ": " << e.path();
+    ASSERT_EQ(s.Open(dir_).status, PrefsOpenStatus::Ok) << "round " << round;
+    EXPECT_EQ(s.GetInt("after", -1), round) << "round " << round;
+  }
+  EXPECT_GT(readBack, 0);  // some children finished the store before the kill
+}
+
 TEST_F(PrefsStoreTest, KilledMidSaveLeavesOneWholeSave) {
   std::mt19937 rng(20261223);
   std::uniform_int_distribution<int> delayUs(0, 30'000);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "engine/media/picture.h"
 
@@ -197,15 +198,22 @@ constexpr NamedKey kShapeKeys[] = {
     {"ry", kRy}, {"x", kX}, {"y", kY}, {"w", kW}, {"h", kH},
 };
 
+// Gathered in a list kept from file to file, then copied once at their
+// count: an outline grown point by point would allocate again and again.
 bool ReadPoints(Quick& q, std::vector<Vec2>& out) {
+  thread_local std::vector<Vec2> gathered;
+  gathered.clear();
   if (!q.Lit('[')) return false;
-  if (q.Lit(']')) return true;
-  do {
-    Vec2 v;
-    if (!q.Point(v)) return false;
-    out.push_back(v);
-  } while (q.Lit(','));
-  return q.Lit(']');
+  if (!q.Lit(']')) {
+    do {
+      Vec2 v;
+      if (!q.Point(v)) return false;
+      gathered.push_back(v);
+    } while (q.Lit(','));
+    if (!q.Lit(']')) return false;
+  }
+  out.assign(gathered.begin(), gathered.end());
+  return true;
 }
 
 bool ReadGrad(Quick& q, PictureGradient& g) {
@@ -243,8 +251,10 @@ bool ReadShape(Quick& q, PictureShape& shape) {
       std::string_view name, text;
       if (!q.String(name) || !q.Lit(':')) return false;
       Key key{};
+      // Only keys of the same length and first letter can match: a handful of
+      // compares instead of twenty for every key of every shape.
       for (const NamedKey& k : kShapeKeys)
-        if (k.name == name) key = k.key;
+        if (k.name.size() == name.size() && k.name[0] == name[0] && k.name == name) key = k.key;
       if (key == Key{} || (seen & key)) return false;
       seen |= key;
       bool ok = true;

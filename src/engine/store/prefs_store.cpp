@@ -193,9 +193,12 @@ KeyRead ReadKey(const std::string& path, std::array<uint8_t, kInstallKeySize>* k
 
 // Reads prefs.key, or makes it. The new key is written to a private temporary
 // file and linked into place, so a crash never leaves a half-written key and
-// two processes starting together agree on one key.
+// two processes starting together agree on one key. A new key's name reaches
+// the disk with the folder's next sync (*created): the new store that follows
+// it syncs the folder once for both.
 bool LoadOrCreateKey(const std::string& dir, std::array<uint8_t, kInstallKeySize>* key,
-                     std::string* note, std::string* error) {
+                     std::string* note, std::string* error, bool* created) {
+  *created = false;
   std::string path = dir + "/prefs.key";
   switch (ReadKey(path, key, error)) {
     case KeyRead::Ok:
@@ -237,7 +240,7 @@ bool LoadOrCreateKey(const std::string& dir, std::array<uint8_t, kInstallKeySize
     *error = Errno(("cannot create " + path).c_str());
     return false;
   }
-  SyncDir(dir);
+  *created = true;
   return true;
 }
 
@@ -399,7 +402,8 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
   }
   std::array<uint8_t, kInstallKeySize> install{};
   if (sodium_init() < 0) return cannotUse();
-  if (!LoadOrCreateKey(dir_, &install, &keyNote, &why)) return cannotUse();
+  bool keyCreated = false;
+  if (!LoadOrCreateKey(dir_, &install, &keyNote, &why, &keyCreated)) return cannotUse();
   keys_ = std::make_unique<Keys>(install);
   std::memset(install.data(), 0, install.size());
   if (!linkNote.empty()) keyNote = keyNote.empty() ? linkNote : linkNote + "; " + keyNote;
@@ -414,6 +418,7 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
     return result;
   };
   auto loaded = [&](const std::string& how) {
+    if (keyCreated) SyncDir(dir_);
     result.status = PrefsOpenStatus::Ok;
     result.damagedValues = int(damagedIds_.size());
     result.readOnly = readOnly_;
@@ -453,7 +458,9 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
     case LoadOutcome::Loaded:
       return loaded("");
     case LoadOutcome::Empty:
-      if (!CreateSchema(&why)) return fail(why);
+      // The probe also starts the log without a sync, so the first save pays
+      // only its own.
+      if (!CreateSchema(&why) || !ProbeWrite(&why)) return fail(why);
       // A link set aside held whatever the player had: that is damage, said as such.
       result.status = linkAside.empty() ? PrefsOpenStatus::CreatedNew : PrefsOpenStatus::DamagedKeptAside;
       result.keptAside = linkAside;
@@ -580,22 +587,21 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode)
       return LoadOutcome::Failed;
     }
   } else {
-    // Only a preference store of ours (or nothing) is switched to our journal:
-    // another program's database must be refused without being changed.
-    if (tables != 0) {
-      Stmt ours(db_, "SELECT count(*) FROM sqlite_master WHERE name IN ('meta', 'prefs')");
-      if (ours.prepared() != SQLITE_OK || ours.Step() != SQLITE_ROW) return failure(sqlite3_errcode(db_), "reading the schema");
-      if (sqlite3_column_int(ours.get(), 0) != 2) {
-        *reason = "not a preference store";
-        return LoadOutcome::Damaged;
-      }
+    // Nothing there yet: CreateSchema makes the store whole, untouched here.
+    if (tables == 0) return LoadOutcome::Empty;
+    // Only a preference store of ours is switched to our journal: another
+    // program's database must be refused without being changed.
+    Stmt ours(db_, "SELECT count(*) FROM sqlite_master WHERE name IN ('meta', 'prefs')");
+    if (ours.prepared() != SQLITE_OK || ours.Step() != SQLITE_ROW) return failure(sqlite3_errcode(db_), "reading the schema");
+    if (sqlite3_column_int(ours.get(), 0) != 2) {
+      *reason = "not a preference store";
+      return LoadOutcome::Damaged;
     }
     // WAL keeps the last committed save whole through a kill at any moment;
     // FULL syncs every commit so a power cut cannot lose it either.
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL"))
       return failure(sqlite3_errcode(db_), "setting the journal");
   }
-  if (tables == 0) return LoadOutcome::Empty;
 
   {
     Stmt check(db_, "PRAGMA quick_check");
@@ -669,12 +675,37 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode)
   return LoadOutcome::Loaded;
 }
 
+// A new store is built whole beside its place and renamed into it: a kill or
+// a power cut leaves no store or a whole empty one, never half of one, and it
+// costs one sync of the file and one of the folder (which also carries a new
+// key's name). Built in place through SQLite's journals it took nine.
 bool PrefsStore::CreateSchema(std::string* reason) {
-  bool ok = Exec("BEGIN IMMEDIATE") &&
-            Exec("CREATE TABLE meta(k TEXT PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID") &&
-            Exec("CREATE TABLE prefs(id BLOB PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID");
+  CloseDb();
+  const std::string fresh = path_ + ".new";
+  auto removeFresh = [&] {
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) ::unlink((fresh + side).c_str());
+  };
+  removeFresh();  // what a crash in the middle of this left
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(fresh.c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                            nullptr) == SQLITE_OK;
+  auto exec = [&](const char* sql) {
+    if (!ok) return;
+    char* msg = nullptr;
+    ok = sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK;
+    if (!ok) *reason = std::string("creating the store: ") + (msg ? msg : sqlite3_errmsg(db));
+    sqlite3_free(msg);
+  };
+  if (!ok) *reason = std::string("creating the store: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+  // No journal while the file is nobody's yet: it goes into place only whole.
+  exec("PRAGMA journal_mode=OFF");
+  exec("PRAGMA synchronous=OFF");
+  exec("BEGIN");
+  exec("CREATE TABLE meta(k TEXT PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID");
+  exec("CREATE TABLE prefs(id BLOB PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID");
   if (ok) {
-    Stmt put(db_, "INSERT INTO meta(k, v) VALUES(?1, ?2)");
+    Stmt put(db, "INSERT INTO meta(k, v) VALUES(?1, ?2)");
     auto row = [&](const char* k, const void* v, int n) {
       sqlite3_reset(put.get());
       sqlite3_bind_text(put.get(), 1, k, -1, SQLITE_STATIC);
@@ -683,19 +714,35 @@ bool PrefsStore::CreateSchema(std::string* reason) {
     };
     ok = put.prepared() == SQLITE_OK && row("format", kFormat, int(std::strlen(kFormat))) &&
          row("check", keys_->check.data(), int(kCheckSize));
+    if (!ok) *reason = std::string("creating the store: ") + sqlite3_errmsg(db);
   }
-  ok = ok && Exec("COMMIT");
+  exec("COMMIT");
+  exec("PRAGMA journal_mode=WAL");  // marks the file: every later open writes through the log
+  if (db) sqlite3_close(db);
   if (ok) {
-    ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(id, v) VALUES(?1, ?2)", -1, &upsert_,
-                            nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE id = ?1", -1, &erase_, nullptr) ==
-             SQLITE_OK;
+    const int fd = ::open(fresh.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!ok) *reason = Errno(("creating the store: cannot sync " + fresh).c_str());
+  }
+  if (ok && ::rename(fresh.c_str(), path_.c_str()) != 0) {
+    ok = false;
+    *reason = Errno(("creating the store: cannot rename " + fresh).c_str());
   }
   if (!ok) {
-    *reason = std::string("creating the store: ") + sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    removeFresh();
+    return false;
   }
-  return ok;
+  SyncDir(dir_);
+  // Opened as any existing store, so that a new one and an old one are read,
+  // journalled and written the same way.
+  std::string why;
+  if (LoadFile(&why) != LoadOutcome::Loaded) {
+    *reason = "creating the store: " + why;
+    CloseDb();
+    return false;
+  }
+  return true;
 }
 
 void PrefsStore::CloseDb() {
