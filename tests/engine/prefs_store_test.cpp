@@ -723,7 +723,8 @@ TEST_F(PrefsStoreTest, KilledWhileMakingTheStoreLeavesNoneOrAWholeOne) {
       s.Open(dir_);
       ::pause();  // the kill comes during or after the open
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    // Every eighth child is given time to finish, however busy the machine.
+    std::this_thread::sleep_for(std::chrono::microseconds(round % 8 == 7 ? 200'000 : delayUs(rng)));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 
