@@ -65,10 +65,13 @@ void SkillListView::Expose(Registry& r) {
 void SkillSlotShake::Update() {
   if (!animator_) animator_ = gameObject().GetComponent<Animator>();
   static const std::string kShake = "Shake";  // made once, not on every frame's ask
-  const bool on = animator_ && animator_->GetBool(kShake);
+  float& rotation = gameObject().transform.localRotation;
+  if (!animator_ || !animator_->GetBool(kShake)) {
+    rotation = 0.f;  // at rest: no clock, no sine
+    return;
+  }
   const double t = ctx().time.realtimeSinceStartup;
-  gameObject().transform.localRotation =
-      on ? amplitude * static_cast<float>(std::sin(t * frequency * 2.0 * 3.14159265358979)) : 0.f;
+  rotation = amplitude * static_cast<float>(std::sin(t * frequency * 2.0 * 3.14159265358979));
 }
 
 void SkillSlotShake::Expose(Registry& r) {

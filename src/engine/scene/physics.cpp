@@ -238,12 +238,6 @@ void SortFew(std::vector<T>& v, Less less) {
 }
 }  // namespace
 
-size_t Physics2D::CountBoxes() const {
-  size_t n = 0;
-  for (const Group& g : groups_) n += g.boxes.size();
-  return n;
-}
-
 bool Physics2D::Registered(const Collider2D* c) const {
   return std::binary_search(colliders_.begin(), colliders_.end(), c);
 }
@@ -262,8 +256,10 @@ void Physics2D::Step(float dt) {
     stepOrder_ = onColliders_;
     stepOrderStale_ = false;
   }
+  size_t measured = 0;
   for (Collider2D* c : stepOrder_) {
     if (!c->isActiveAndEnabled()) continue;
+    ++measured;
     GameObject& o = c->gameObject();
     if (c->deafEpoch_ != hearingEpoch_) {
       // The object is active (its collider is): a component's own flag settles it.
@@ -282,10 +278,10 @@ void Physics2D::Step(float dt) {
   // The same set next step, most likely: measured in this order it comes out
   // nearly sorted. Colliders skipped above stay in the list (they are few and
   // transient), so the set is kept whole.
-  if (stepOrder_.size() == CountBoxes()) {
-    size_t k = 0;
+  if (measured == stepOrder_.size()) {
+    Collider2D** out = stepOrder_.data();
     for (const Group& g : groups_)
-      for (const Box& b : g.boxes) stepOrder_[k++] = b.c;
+      for (const Box *b = g.boxes.data(), *end = b + g.boxes.size(); b != end; ++b) *out++ = b->c;
   }
   scratch_.clear();
   for (size_t i = 0; i < groups_.size(); ++i) {

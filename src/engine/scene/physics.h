@@ -135,7 +135,6 @@ class Physics2D {
   }
   Group& AddGroup(int layer, bool deaf);
   bool Registered(const Collider2D* c) const;
-  size_t CountBoxes() const;
   void Candidate(const Box& a, const Box& b);
   void SweepWithin(const std::vector<Box>& g);
   void SweepBetween(const std::vector<Box>& a, const std::vector<Box>& b);

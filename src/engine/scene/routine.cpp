@@ -104,8 +104,7 @@ void Routines::NoteWait(Entry& e, Routine::Handle leaf) {
   e.until = leaf.promise().until;
 }
 
-bool Routines::Ready(const Entry& e) const {
-  const Time& t = scene_.ctx().time;
+bool Routines::Ready(const Entry& e, const Time& t) {
   switch (e.wait) {
     case Routine::Wait::None:
     case Routine::Wait::Frame:
@@ -126,6 +125,9 @@ bool Routines::Ready(const Entry& e) const {
 
 bool Routines::Resume(Entry& entry) {
   const uint32_t id = entry.id;
+  // Where the entry sits now; what runs may move it (a start appends, a stop
+  // from outside a step erases), and then it is looked up by id.
+  const size_t at = static_cast<size_t>(&entry - entries_.data());
   Routine::Handle root = entry.root;
   Routine::Handle leaf = Leaf(root);
   // Resume the innermost frame; when it finishes, hand control back to its parent at once.
@@ -137,7 +139,7 @@ bool Routines::Resume(Entry& entry) {
       return false;
     }
     // The entry may have been stopped by what just ran.
-    Entry* e = FindEntry(id);
+    Entry* e = at < entries_.size() && entries_[at].id == id ? &entries_[at] : FindEntry(id);
     if (!e || e->stopped) return false;
     if (!leaf.done()) {
       if (leaf.promise().wait == Routine::Wait::Child) {
@@ -202,9 +204,10 @@ size_t Routines::count() const {
 
 void Routines::Step() {
   ++stepping_;
+  const Time& time = scene_.ctx().time;
   const size_t n = entries_.size();
   for (size_t i = 0; i < n && i < entries_.size(); ++i) {
-    if (entries_[i].stopped || !Ready(entries_[i])) continue;
+    if (entries_[i].stopped || !Ready(entries_[i], time)) continue;
     const uint32_t id = entries_[i].id;
     bool alive = Resume(entries_[i]);
     if (!alive)

@@ -30,6 +30,7 @@ namespace df {
 
 class Component;
 class Scene;
+struct Time;
 
 struct NextFrame {};
 struct WaitSeconds {
@@ -134,7 +135,7 @@ class Routines {
   };
   Entry* FindEntry(uint32_t id);
   const Entry* FindEntry(uint32_t id) const;
-  bool Ready(const Entry& e) const;
+  static bool Ready(const Entry& e, const Time& t);
   // Copies the innermost frame's wait into the entry after it suspended.
   static void NoteWait(Entry& e, Routine::Handle leaf);
   void ReportFault(uint32_t id, const std::exception_ptr& error);

@@ -554,8 +554,11 @@ void Scene::Tick() {
       --liveUnstarted_;  // it is live: the walk visits only live ones
       c->Start();
     });
+  // Whatever switches a component or its object off takes it out of the
+  // list before the walk can reach it, so every one reached is active and
+  // enabled; only one switched on during this frame may not have started.
   live_.Walk(limit, [this](Component* c) {
-    if (!c->started_ || !c->isActiveAndEnabled()) return;
+    if (!c->started_) return;
     c->Update();
     if (!c->updates_) SyncLive(c);  // a type without an Update walks no more
   });
