@@ -119,7 +119,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // read on workers from here on, and each is taken where it always was
   // loaded, so a bad file stops the start at the same point with the same
   // message.
-  c.Get<PictureLibrary>().Prefetch(c.assetsDir + "/art");
+  c.Get<PictureLibrary>().Prefetch(c.assetsDir + "/art", /*shapes=*/!options_.headless);
   c.Get<PrefabLibrary>().Prefetch(c.assetsDir + "/scene/prefabs", "scene/prefabs");
   c.Get<SoundLibrary>().Prefetch(c.assetsDir + "/sound", "sound/");
   c.random.Seed(options_.seed ? options_.seed

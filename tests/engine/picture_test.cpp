@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -381,6 +382,49 @@ TEST_F(PictureLibraryTest, ManyBadFilesReportTheFirstInListingOrder) {
   } catch (const ContentError& e) {
     EXPECT_NE(std::string(e.what()).find("sub/p100.json: picture name \"p100\" also used by "), std::string::npos)
         << e.what();
+  }
+}
+
+// A run that never draws reads the pictures outline only: the same box and
+// pivot, no shapes, and every damaged file refused with the same message.
+TEST_F(PictureLibraryTest, OutlineOnlyKeepsTheBoxAndRefusesTheSameFiles) {
+  Write("a.json", R"({"w":8,"h":6,"ppu":50,"pivot":[0.25,1],"shapes":[{"kind":"circle","c":[4,4],"r":3,"fill":"#ffffff"}]})");
+  Write("sub/b.json", R"({"w":8,"h":8,"shapes":[{"kind":"circle","c":[4,4],"r":3,"fill":"#ffffff"}], "w":9})");  // the JSON path's
+  const std::vector<Picture> full = PictureLibrary::ReadDirectory(dir_.string());
+  const std::vector<Picture> outline = PictureLibrary::ReadDirectory(dir_.string(), false);
+  ASSERT_EQ(outline.size(), full.size());
+  for (size_t i = 0; i < full.size(); ++i) {
+    EXPECT_EQ(outline[i].name, full[i].name);
+    EXPECT_EQ(outline[i].w, full[i].w);
+    EXPECT_EQ(outline[i].h, full[i].h);
+    EXPECT_EQ(outline[i].ppu, full[i].ppu);
+    EXPECT_EQ(outline[i].pivot.x, full[i].pivot.x);
+    EXPECT_EQ(outline[i].pivot.y, full[i].pivot.y);
+    EXPECT_FALSE(full[i].shapes.empty());
+    EXPECT_TRUE(outline[i].shapes.empty());
+    EXPECT_THROW(Rasterise(outline[i], 1), std::invalid_argument);
+  }
+  const char* damage[] = {
+      R"({"w":8,"h":8,"shapes":[{"kind":"circle","c":[4,4],"r":3,"fill":"red"}]})",
+      R"({"w":8,"h":8,"shapes":[{"kind":"poly","points":[[0,0],[1,1]],"fill":"#000000"}]})",
+      R"({"w":8,"h":8,"shapes":[{"kind":"circle","c":[4,4],"r":3}]})",
+      "{\"w\": 8,",
+  };
+  for (const char* text : damage) {
+    Write("sub/b.json", text);
+    std::string fullError, outlineError;
+    try {
+      PictureLibrary::ReadDirectory(dir_.string());
+    } catch (const ContentError& e) {
+      fullError = e.what();
+    }
+    try {
+      PictureLibrary::ReadDirectory(dir_.string(), false);
+    } catch (const ContentError& e) {
+      outlineError = e.what();
+    }
+    EXPECT_NE(fullError, "") << text;
+    EXPECT_EQ(outlineError, fullError) << text;
   }
 }
 

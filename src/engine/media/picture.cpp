@@ -239,10 +239,10 @@ Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors
   return pic;
 }
 
-void PictureLibrary::Prefetch(const std::string& dir) {
+void PictureLibrary::Prefetch(const std::string& dir, bool shapes) {
   if (prefetch_.valid()) prefetch_.wait();  // one at a time: a second replaces the first
   prefetchDir_ = dir;
-  prefetch_ = std::async(std::launch::async, [dir] { return ReadDirectory(dir); });
+  prefetch_ = std::async(std::launch::async, [dir, shapes] { return ReadDirectory(dir, shapes); });
 }
 
 void PictureLibrary::LoadDirectory(const std::string& dir) {
@@ -252,7 +252,7 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
   for (Picture& pic : loaded) Add(std::move(pic));
 }
 
-std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir) {
+std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool shapes) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw ContentError(dir, "", "no such folder");
@@ -288,7 +288,7 @@ std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir) {
     std::string text;
     ReadText(p, file, text);
     Picture& pic = parsed[i];
-    if (!ReadPictureQuick(text, file, pic)) {
+    if (!ReadPictureQuick(text, file, pic, shapes)) {
       nlohmann::json doc;
       try {
         doc = nlohmann::json::parse(text);
@@ -296,6 +296,10 @@ std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir) {
         throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
       }
       pic = ParsePicture(doc, file);
+      if (!shapes) {
+        pic.shapes = {};
+        pic.outlineOnly = true;
+      }
     }
   });
   std::map<std::string, std::string> seenIn;  // name -> file

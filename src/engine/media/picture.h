@@ -69,6 +69,7 @@ struct Picture {
   float ppu = 100;           // design px per world unit
   Vec2 pivot{0.5f, 0.5f};    // fraction of the box from its top-left corner, y down
   std::vector<PictureShape> shapes;  // painted back to front
+  bool outlineOnly = false;  // read for a run that never draws: shapes checked, not kept
 
   Vec2 WorldSize() const { return {w / ppu, h / ppu}; }  // world units
 };
@@ -80,7 +81,9 @@ Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors
 // tree: true with the picture in `out` for a plain, valid file; false (out
 // untouched) for anything else, and then the JSON path gives the same picture
 // or the precise error.
-bool ReadPictureQuick(std::string_view text, const std::string& fileForErrors, Picture& out);
+// With keepShapes false every shape is still read and checked, but none is
+// kept (out.outlineOnly is set).
+bool ReadPictureQuick(std::string_view text, const std::string& fileForErrors, Picture& out, bool keepShapes = true);
 
 // Pixels in memory order R, G, B, A (SDL_PIXELFORMAT_RGBA32), straight
 // (not premultiplied) alpha, rows top to bottom.
@@ -95,7 +98,7 @@ struct RasterImage {
 // Anti-aliased rasterisation at `scale` output px per design px; the image is
 // ceil(w * scale) x ceil(h * scale). Polygons fill by the non-zero rule.
 // Throws std::invalid_argument for a scale that is not positive or would give
-// an image over 8192 px on a side.
+// an image over 8192 px on a side, and for a picture read outline only.
 RasterImage Rasterise(const Picture& picture, float scale);
 
 // A part of the whole image, in its pixels: tiles of a large picture are
@@ -119,9 +122,12 @@ class PictureLibrary {
   // Starts reading `dir` on a worker thread; the next LoadDirectory of the
   // same folder takes what it read, or throws what it met, as a reading of
   // its own would have.
-  void Prefetch(const std::string& dir);
+  // With shapes false (a run that never draws: headless) the pictures are
+  // read outline only: every file is checked as fully, every error the same,
+  // but only the name, box and pivot are kept.
+  void Prefetch(const std::string& dir, bool shapes = true);
   // What LoadDirectory adds, in file order; throws as it does.
-  static std::vector<Picture> ReadDirectory(const std::string& dir);
+  static std::vector<Picture> ReadDirectory(const std::string& dir, bool shapes = true);
   void Add(Picture picture);  // replaces a picture of the same name
   const Picture* Find(std::string_view name) const;
   std::vector<std::string> Names() const;  // sorted

@@ -12,8 +12,9 @@ namespace {
 constexpr const char* kKind = "raster";
 
 // A field added to a picture must be added to RasterKey too, or two pictures
-// that differ only in it would share a cached raster.
-static_assert(sizeof(Picture) == 80 && sizeof(PictureShape) == 136 && sizeof(PictureGradient) == 24,
+// that differ only in it would share a cached raster. (Picture::outlineOnly
+// needs no part of the key: such a picture is never rasterised.)
+static_assert(sizeof(Picture) == 88 && sizeof(PictureShape) == 136 && sizeof(PictureGradient) == 24,
               "a picture description changed: feed the new field to RasterKey");
 
 void Feed(MediaCache::KeyMaker& k, Vec2 v) { k.Value(v.x).Value(v.y); }

@@ -344,7 +344,7 @@ bool ReadShape(Quick& q, PictureShape& shape) {
 
 }  // namespace
 
-bool ReadPictureQuick(std::string_view text, const std::string& fileForErrors, Picture& out) {
+bool ReadPictureQuick(std::string_view text, const std::string& fileForErrors, Picture& out, bool keepShapes) {
   Quick q(text);
   Picture pic;
   pic.name = std::filesystem::path(fileForErrors).stem().string();
@@ -370,7 +370,7 @@ bool ReadPictureQuick(std::string_view text, const std::string& fileForErrors, P
             do {
               PictureShape shape;
               if (!ReadShape(q, shape)) return false;
-              pic.shapes.push_back(std::move(shape));
+              if (keepShapes) pic.shapes.push_back(std::move(shape));
             } while (q.Lit(','));
             if (!q.Lit(']')) return false;
           }
@@ -380,6 +380,7 @@ bool ReadPictureQuick(std::string_view text, const std::string& fileForErrors, P
   if (!q.Lit('}') || !q.AtEnd()) return false;
   if ((seen & 19u) != 19u || pic.w > 4096 || pic.h > 4096) return false;
   pic.shapes.shrink_to_fit();
+  pic.outlineOnly = !keepShapes;
   out = std::move(pic);
   return true;
 }

@@ -434,6 +434,8 @@ RasterImage Rasterise(const Picture& picture, float scale) {
 }
 
 RasterImage Rasterise(const Picture& picture, float scale, const RasterWindow& window) {
+  if (picture.outlineOnly)
+    throw std::invalid_argument("Rasterise: \"" + picture.name + "\" was read without its shapes (a run that never draws)");
   const RasterWindow whole = RasterSize(picture, scale);
   RasterWindow win;
   win.x = std::clamp(window.x, 0, whole.w);
