@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,14 @@ std::vector<std::pair<Graphic*, float>> MomentBanners::DesignAlphas(GameObject* 
   return out;
 }
 
-MomentBanners* MomentBanners::Find(Scene& scene) { return scene.FindComponent<MomentBanners>(); }
+MomentBanners* MomentBanners::Find(Scene& scene) {
+  // The class is final, so an exact type test finds what a cast would find,
+  // without the cast's climb through every component's class tree (a stage
+  // clear asks this of some 1,500 components).
+  for (Component* c : scene.components())
+    if (c && typeid(*c) == typeid(MomentBanners)) return static_cast<MomentBanners*>(c);
+  return nullptr;
+}
 
 const char* MomentBanners::StageClearWords(int languageNum) {
   return languageNum == 1 ? "스테이지 클리어!" : "关卡通过!";

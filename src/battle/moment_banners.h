@@ -18,7 +18,7 @@ class Registry;
 class Text;
 class Graphic;
 
-class MomentBanners : public NamedComponent<MomentBanners> {
+class MomentBanners final : public NamedComponent<MomentBanners> {
  public:
   static constexpr const char* kTypeName = "MomentBanners";
 
