@@ -143,7 +143,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   std::future<SceneFiles> sceneFiles = std::async(std::launch::async, ReadSceneFiles, c.assetsDir,
                                                   std::cref(c.registry()), exposed.get_future().share());
   try {
-  ExposeEngine(c.registry());
+    ExposeEngine(c.registry());
     for (const Hooks& h : kSubsystems) h.expose(c.registry());
   } catch (...) {
     exposed.set_exception(std::current_exception());  // the readers stop instead of waiting

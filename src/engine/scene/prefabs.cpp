@@ -54,8 +54,9 @@ std::vector<PrefabLibrary::Read> PrefabLibrary::ReadDirectory(const std::string&
       r.path = full;
     }
   } catch (...) {
+    // After the files listed before it, which are read all the same: a fault
+    // of theirs comes first, as it always did.
     files.emplace_back().fault = std::current_exception();
-    return files;
   }
   // The files on several threads; the faults stay with their files.
   const size_t listed = !files.empty() && files.back().fault ? files.size() - 1 : files.size();
