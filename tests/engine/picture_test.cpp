@@ -385,6 +385,24 @@ TEST_F(PictureLibraryTest, ManyBadFilesReportTheFirstInListingOrder) {
   }
 }
 
+// The listing reads the folder's entries itself: links to pictures count,
+// links to folders are not entered, links that lead nowhere are skipped, and
+// only names with a .json extension are read.
+TEST_F(PictureLibraryTest, ListsFilesAndLinksAsTheFileSystemLibraryDoes) {
+  namespace fs = std::filesystem;
+  Write("a.json", good_);
+  Write("sub/.json", "not read: no extension");
+  Write("sub/b.json.txt", "not read");
+  fs::create_directories(dir_ / "elsewhere");
+  std::ofstream(dir_ / "elsewhere" / "far.json") << good_;
+  fs::create_symlink(dir_ / "elsewhere" / "far.json", dir_ / "sub" / "near.json");
+  fs::create_symlink(dir_ / "sub", dir_ / "loop");  // a folder link: not entered
+  fs::create_symlink(dir_ / "gone.json", dir_ / "sub" / "dangling.json");  // leads nowhere: skipped
+  PictureLibrary lib;
+  lib.LoadDirectory(dir_.string());
+  EXPECT_EQ(lib.Names(), (std::vector<std::string>{"a", "far", "near"}));
+}
+
 // A run that never draws reads the pictures outline only: the same box and
 // pivot, no shapes, and every damaged file refused with the same message.
 TEST_F(PictureLibraryTest, OutlineOnlyKeepsTheBoxAndRefusesTheSameFiles) {
