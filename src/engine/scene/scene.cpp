@@ -22,9 +22,6 @@ constexpr float kDeg = 3.14159265358979f / 180.f;
 
 // ---- Component ---------------------------------------------------------------
 
-Scene& Component::scene() const { return object_->scene(); }
-Context& Component::ctx() const { return object_->scene().ctx(); }
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

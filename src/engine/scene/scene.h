@@ -413,6 +413,10 @@ class Scene {
   std::unique_ptr<EventSystem> events_;
 };
 
+// Inline: game components ask for their scene and services many times a frame.
+inline Scene& Component::scene() const { return object_->scene(); }
+inline Context& Component::ctx() const { return object_->scene().ctx(); }
+
 inline bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy();
 }
