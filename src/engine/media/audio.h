@@ -63,10 +63,7 @@ class NullAudio : public AudioBackend {
   float musicVolume = 1.f;
 };
 
-std::unique_ptr<AudioBackend> MakeSdlAudio();
-// From now on a closing SDL backend leaves the device to the system instead
-// of waiting for SDL's audio thread: for the end of the process only.
-void LeaveAudioOpenAtExit();  // null-like muted backend if the device fails
+std::unique_ptr<AudioBackend> MakeSdlAudio();  // null-like muted backend if the device fails
 
 // A sound source component: one for music, one for effects.
 class AudioSource : public Component {

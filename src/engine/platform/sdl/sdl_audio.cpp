@@ -27,7 +27,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -53,8 +52,6 @@ constexpr int kMusicGroup = 0;
 constexpr int kEffectGroup = 1;
 constexpr int kDeviceChannels = 2;
 constexpr Uint16 kDeviceFormat = AUDIO_S32SYS;
-
-std::atomic<bool> gLeaveOpenAtExit{false};
 
 // What the audio thread reads. Lives as long as the program: the device may
 // be left open at exit, and its thread mixes until then.
@@ -244,9 +241,6 @@ class SdlAudio final : public AudioBackend {
       std::lock_guard lock(t_->m);
       t_->entries.clear();
     }
-    // Closing the device waits for SDL's audio thread; at the end of the
-    // process that wait is pure delay, and the system closes it anyway.
-    if (gLeaveOpenAtExit) return;
     SDL_CloseAudioDevice(Dev().id);
     Dev().id = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -370,8 +364,6 @@ void SdlAudio::PlayEffect(const std::string& name, float volume) {
 }
 
 }  // namespace
-
-void LeaveAudioOpenAtExit() { gLeaveOpenAtExit = true; }
 
 std::unique_ptr<AudioBackend> MakeSdlAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
