@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <future>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -50,5 +51,31 @@ std::vector<std::exception_ptr> ForEachParallel(size_t count, const Job& job, un
   for (std::thread& t : threads) t.join();
   return faults;
 }
+
+// A folder read ahead on a worker, for a loader that takes it later where it
+// always loaded it. Start begins reading for `key` (one at a time: a second
+// Start waits for the first and replaces it); Take hands back what that read
+// gave, or throws what it met, when asked for the same key, and otherwise
+// reads in place, so a start that reads ahead and one that does not see the
+// same results and the same faults.
+template <class Key, class T>
+class Prefetched {
+ public:
+  template <class Read>
+  void Start(Key key, Read read) {
+    if (pending_.valid()) pending_.wait();
+    key_ = std::move(key);
+    pending_ = std::async(std::launch::async, std::move(read));
+  }
+  template <class Read>
+  T Take(const Key& key, Read read) {
+    if (pending_.valid() && key_ == key) return pending_.get();
+    return read();
+  }
+
+ private:
+  Key key_{};
+  std::future<T> pending_;
+};
 
 }  // namespace df

@@ -287,15 +287,11 @@ Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors
 }
 
 void PictureLibrary::Prefetch(const std::string& dir, bool shapes) {
-  if (prefetch_.valid()) prefetch_.wait();  // one at a time: a second replaces the first
-  prefetchDir_ = dir;
-  prefetch_ = std::async(std::launch::async, [dir, shapes] { return ReadDirectory(dir, shapes); });
+  prefetch_.Start(dir, [dir, shapes] { return ReadDirectory(dir, shapes); });
 }
 
 void PictureLibrary::LoadDirectory(const std::string& dir) {
-  std::vector<Picture> loaded;
-  if (prefetch_.valid() && prefetchDir_ == dir) loaded = prefetch_.get();
-  else loaded = ReadDirectory(dir);
+  std::vector<Picture> loaded = prefetch_.Take(dir, [&] { return ReadDirectory(dir); });
   for (Picture& pic : loaded) Add(std::move(pic));
 }
 

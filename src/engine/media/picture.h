@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +27,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/math.h"
+#include "engine/parallel.h"
 
 namespace df {
 
@@ -135,8 +135,7 @@ class PictureLibrary {
 
  private:
   std::map<std::string, Picture, std::less<>> pictures_;
-  std::string prefetchDir_;
-  std::future<std::vector<Picture>> prefetch_;
+  Prefetched<std::string, std::vector<Picture>> prefetch_;  // by folder
 };
 
 }  // namespace df

@@ -765,15 +765,12 @@ std::vector<float> Synthesise(const SoundDesc& desc, int sampleRate) {
 // ---- SoundLibrary ----------------------------------------------------------
 
 void SoundLibrary::Prefetch(const std::string& dir, const std::string& errorPrefix) {
-  if (prefetch_.valid()) prefetch_.wait();  // one at a time: a second replaces the first
-  prefetchOf_ = {dir, errorPrefix};
-  prefetch_ = std::async(std::launch::async, [dir, errorPrefix] { return ReadDirectory(dir, errorPrefix); });
+  prefetch_.Start({dir, errorPrefix}, [dir, errorPrefix] { return ReadDirectory(dir, errorPrefix); });
 }
 
 void SoundLibrary::LoadDirectory(const std::string& dir, const std::string& errorPrefix) {
-  std::map<std::string, SoundDesc> loaded;
-  if (prefetch_.valid() && prefetchOf_ == std::make_pair(dir, errorPrefix)) loaded = prefetch_.get();
-  else loaded = ReadDirectory(dir, errorPrefix);
+  std::map<std::string, SoundDesc> loaded =
+      prefetch_.Take({dir, errorPrefix}, [&] { return ReadDirectory(dir, errorPrefix); });
   for (auto& [name, desc] : loaded) Add(name, std::move(desc));
 }
 

@@ -16,13 +16,14 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/parallel.h"
 
 namespace df {
 
@@ -112,8 +113,7 @@ class SoundLibrary {
  private:
   std::map<std::string, SoundDesc> descs_;
   std::map<std::pair<std::string, int>, std::vector<float>> cache_;
-  std::pair<std::string, std::string> prefetchOf_;  // folder, prefix
-  std::future<std::map<std::string, SoundDesc>> prefetch_;
+  Prefetched<std::pair<std::string, std::string>, std::map<std::string, SoundDesc>> prefetch_;  // by folder, prefix
 };
 
 }  // namespace df

@@ -79,15 +79,11 @@ std::vector<PrefabLibrary::Read> PrefabLibrary::ReadDirectory(const std::string&
 }
 
 void PrefabLibrary::Prefetch(const std::string& dir, const std::string& rel) {
-  if (prefetch_.valid()) prefetch_.wait();  // one at a time: a second replaces the first
-  prefetchOf_ = {dir, rel};
-  prefetch_ = std::async(std::launch::async, [dir, rel] { return ReadDirectory(dir, rel); });
+  prefetch_.Start({dir, rel}, [dir, rel] { return ReadDirectory(dir, rel); });
 }
 
 void PrefabLibrary::LoadDirectory(const std::string& dir, const std::string& rel) {
-  std::vector<Read> files;
-  if (prefetch_.valid() && prefetchOf_ == std::make_pair(dir, rel)) files = prefetch_.get();
-  else files = ReadDirectory(dir, rel);
+  std::vector<Read> files = prefetch_.Take({dir, rel}, [&] { return ReadDirectory(dir, rel); });
   for (Read& r : files) {
     if (r.fault) std::rethrow_exception(r.fault);
     if (prefabs_.count(r.name)) throw ContentError(r.file, "", "a prefab named " + r.name + " already exists");

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <exception>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math.h"
+#include "engine/parallel.h"
 
 namespace df {
 
@@ -69,8 +69,7 @@ class PrefabLibrary {
     std::exception_ptr fault;
   };
   static std::vector<Read> ReadDirectory(const std::string& dir, const std::string& rel);
-  std::pair<std::string, std::string> prefetchOf_;  // folder, name for errors
-  std::future<std::vector<Read>> prefetch_;
+  Prefetched<std::pair<std::string, std::string>, std::vector<Read>> prefetch_;  // by folder, name for errors
 };
 
 }  // namespace df
