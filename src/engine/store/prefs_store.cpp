@@ -45,6 +45,7 @@ constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;  // 
 constexpr size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;       // 16 bytes
 constexpr size_t kCheckSize = 16;       // bytes of meta 'check'
 constexpr size_t kNoncesDrawn = 128;    // nonces drawn in one go (3 KiB)
+constexpr int kAutoCheckpoint = 1000;   // log pages before a commit folds it in (SQLite's default)
 constexpr const char* kFormat = "2";    // meta 'format' of this layout
 constexpr const char* kFormat1 = "1";   // the first layout, migrated on open
 
@@ -295,6 +296,26 @@ bool SameValue(const V& a, const V& b) {
     return std::memcmp(x, &y, sizeof y) == 0;
   }
   return a == b;
+}
+
+// The system's file layer with one change: a log that is already there is
+// opened without SQLite's create flag. With the flag SQLite syncs the folder
+// at the log's first sync, on the thread that commits, and at the quit that is
+// one more sync in a row; the store makes the log itself (MakeLog) and syncs
+// the folder with whatever else it owes (SyncOwed), mostly off that thread.
+// Null if it could not be registered: SQLite's own layer then syncs as ever.
+const char* LogMadeByTheStore() {
+  static const char* name = [] {
+    static sqlite3_vfs vfs = *sqlite3_vfs_find(nullptr);
+    static decltype(vfs.xOpen) systemOpen = vfs.xOpen;
+    vfs.zName = "df-prefs";
+    vfs.xOpen = [](sqlite3_vfs* self, sqlite3_filename file, sqlite3_file* out, int flags, int* outFlags) {
+      if ((flags & SQLITE_OPEN_WAL) && file && ::access(file, F_OK) == 0) flags &= ~SQLITE_OPEN_CREATE;
+      return systemOpen(self, file, out, flags, outFlags);
+    };
+    return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? vfs.zName : nullptr;
+  }();
+  return name;
 }
 
 std::string Blob(sqlite3_stmt* s, int col) {
@@ -553,6 +574,7 @@ bool PrefsStore::EraseDamagedRows() {
 // save (a full disk reads fine and fails at the first commit). It needs no
 // sync of its own, so a start does not wait for the disk.
 bool PrefsStore::ProbeWrite(std::string* reason) {
+  sqlite3_wal_autocheckpoint(db_, 0);  // a log left by a crash is not copied unsynced
   const bool ok = Exec("PRAGMA synchronous=OFF") && Exec("BEGIN IMMEDIATE") &&
                   Exec("INSERT OR REPLACE INTO meta(k, v) VALUES('opened', x'01')") && Exec("COMMIT");
   if (!ok) {
@@ -560,6 +582,7 @@ bool PrefsStore::ProbeWrite(std::string* reason) {
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
   }
   Exec("PRAGMA synchronous=FULL");
+  sqlite3_wal_autocheckpoint(db_, kAutoCheckpoint);
   return ok;
 }
 
@@ -569,10 +592,11 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode)
     return IsDamage(rc) ? LoadOutcome::Damaged : LoadOutcome::Failed;
   };
   int rc;
+  if (mode == OpenMode::ReadWrite) MakeLog();
   if (mode == OpenMode::ReadWrite)
     rc = sqlite3_open_v2(path_.c_str(), &db_,
                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                         nullptr);
+                         LogMadeByTheStore());
   else
     rc = sqlite3_open_v2(FileUri(path_, mode == OpenMode::Immutable ? "immutable=1" : "mode=ro").c_str(), &db_,
                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
@@ -765,7 +789,28 @@ void PrefsStore::CloseDb() {
   // store given up or set aside, or Close synced it.
   if (storeFd_ >= 0) ::close(storeFd_);
   storeFd_ = -1;
-  storeOwed_ = false;
+  storeOwed_ = folderOwed_ = false;
+}
+
+void PrefsStore::MakeLog() {
+  if (!LogMadeByTheStore()) return;
+  // Only where SQLite would make it at its first read: beside a file whose
+  // header marks it as written through a log. Anything else (empty, odd,
+  // another program's, garbage) gets nothing added beside it.
+  struct stat st;
+  if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  char header[20] = {};
+  const int db = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (db < 0) return;
+  const bool logged = ::pread(db, header, sizeof header, 0) == ssize_t(sizeof header) &&
+                      std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
+  // Closed before SQLite opens the file: no lock of its own to drop yet.
+  ::close(db);
+  if (!logged) return;
+  const int fd = ::open((path_ + "-wal").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 0777);
+  if (fd >= 0) ::close(fd);
+  // A log found there may be one whose name never reached the disk either.
+  folderOwed_ = true;
 }
 
 bool PrefsStore::SyncOwed(bool log, std::string* error) {
@@ -787,8 +832,8 @@ bool PrefsStore::SyncOwed(bool log, std::string* error) {
     ok = storeFd >= 0 ? ::fsync(storeFd) == 0 : SyncPath(path_, 0, false, error);
     if (!ok && storeFd >= 0) *error = Errno(("cannot sync " + path_).c_str());
   }
-  if (ok && (keyOwed_ || storeOwed_)) ok = SyncPath(dir_, O_DIRECTORY, false, error);
-  if (ok) keyOwed_ = storeOwed_ = false;
+  if (ok && (keyOwed_ || storeOwed_ || folderOwed_)) ok = SyncPath(dir_, O_DIRECTORY, false, error);
+  if (ok) keyOwed_ = storeOwed_ = folderOwed_ = false;
   // SQLite holds no lock on the log itself (its locks live in -shm and the
   // file), so a descriptor of our own may come and go.
   if (ok && log) ok = SyncPath(path_ + "-wal", 0, true, error);
@@ -1004,7 +1049,10 @@ bool PrefsStore::Decode(std::string_view plain, const std::string& id,
 // check are carried over as they were (they still mark damage to the load).
 bool PrefsStore::MigrateFormat1(const std::vector<std::pair<std::string, std::string>>& unreadable,
                                 std::string* reason) {
-  bool ok = Exec("BEGIN IMMEDIATE") && Exec("DELETE FROM prefs");
+  std::string owed;
+  bool ok = SyncOwed(false, &owed);  // the log's name first: the commit below counts at once
+  if (!ok) lastError_ = owed;
+  ok = ok && Exec("BEGIN IMMEDIATE") && Exec("DELETE FROM prefs");
   {
     Stmt put(db_, "INSERT OR REPLACE INTO prefs(id, v) VALUES(?1, ?2)");
     auto row = [&](const std::string& id, const std::string& blob) {
@@ -1263,7 +1311,11 @@ bool PrefsStore::Begin(Sync sync) {
     undo_.clear();
     // SQLite takes its sync level outside a transaction only.
     txnSync_ = sync;
-    if (sync != Sync::Now) Exec("PRAGMA synchronous=OFF");
+    if (sync != Sync::Now) {
+      // Nor may a checkpoint copy an unsynced log into the file meanwhile.
+      Exec("PRAGMA synchronous=OFF");
+      sqlite3_wal_autocheckpoint(db_, 0);
+    }
     // A transaction that could not start still counts as open, failed: the
     // writes that follow are refused rather than committed one by one.
     txnFailed_ = !Exec("BEGIN IMMEDIATE");
@@ -1301,6 +1353,7 @@ void PrefsStore::EndSync(bool committed) {
   txnSync_ = Sync::Now;
   if (sync == Sync::Now || !db_) return;
   Exec("PRAGMA synchronous=FULL");
+  sqlite3_wal_autocheckpoint(db_, kAutoCheckpoint);
   if (!committed) return;
   if (sync == Sync::ByClose) {
     closeOwed_ = true;

@@ -176,6 +176,9 @@ class PrefsStore {
   // The syncs a new store left for its first commit (key, file, folder), then
   // the log's if `log`; false, with *error set, when one failed.
   bool SyncOwed(bool log, std::string* error);
+  // Makes prefs.db-wal before SQLite opens the file, so that the folder sync
+  // its name needs is one the store owes, not one SQLite makes mid-commit.
+  void MakeLog();
   // Syncs what is owed on a background thread, then the log if `log` (a
   // thread already at it takes the log on too).
   void StartSyncer(bool log);
@@ -218,6 +221,7 @@ class PrefsStore {
   // first sync that carries it.
   bool keyOwed_ = false;     // prefs.key's bytes and name
   bool storeOwed_ = false;   // prefs.db's bytes and the folder's entries
+  bool folderOwed_ = false;  // the folder's entry of the log (MakeLog)
   bool closeOwed_ = false;   // a Sync::ByClose commit waits for the close
   int storeFd_ = -1;         // prefs.db, held while SQLite has it open (see CreateSchema)
   Sync txnSync_ = Sync::Now;  // of the open transaction
