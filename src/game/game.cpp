@@ -17,6 +17,7 @@
 #include "content/core_content.h"
 #include "engine/content_error.h"
 #include "engine/media/audio.h"
+#include "engine/media/media_cache.h"
 #include "engine/store/clock.h"
 #include "engine/scene/engine_types.h"
 #include "engine/media/picture.h"
@@ -119,7 +120,7 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // read on workers from here on, and each is taken where it always was
   // loaded, so a bad file stops the start at the same point with the same
   // message.
-  c.Get<PictureLibrary>().Prefetch(c.assetsDir + "/art", /*shapes=*/!options_.headless);
+  c.Get<PictureLibrary>().Prefetch(c.assetsDir + "/art", /*shapes=*/!options_.headless, &c.Get<MediaCache>());
   c.Get<PrefabLibrary>().Prefetch(c.assetsDir + "/scene/prefabs", "scene/prefabs");
   c.Get<SoundLibrary>().Prefetch(c.assetsDir + "/sound", "sound/");
   c.random.Seed(options_.seed ? options_.seed

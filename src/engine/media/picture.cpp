@@ -16,11 +16,14 @@
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
+#include "engine/media/media_cache.h"
+#include "engine/media/picture_read_cache.h"
 #include "engine/parallel.h"
 
 namespace df {
@@ -286,8 +289,10 @@ Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors
   return pic;
 }
 
-void PictureLibrary::Prefetch(const std::string& dir, bool shapes) {
-  prefetch_.Start(dir, [dir, shapes] { return ReadDirectory(dir, shapes); });
+void PictureLibrary::Prefetch(const std::string& dir, bool shapes, const MediaCache* cache) {
+  std::optional<MediaCache> kept;
+  if (cache) kept.emplace(*cache);
+  prefetch_.Start(dir, [dir, shapes, kept] { return ReadDirectory(dir, shapes, kept ? &*kept : nullptr); });
 }
 
 void PictureLibrary::LoadDirectory(const std::string& dir) {
@@ -295,7 +300,7 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
   for (Picture& pic : loaded) Add(std::move(pic));
 }
 
-std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool shapes) {
+std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool shapes, const MediaCache* cache) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw ContentError(dir, "", "no such folder");
@@ -320,7 +325,11 @@ std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool 
   // library as it was. The files are independent, so they are read on
   // several threads; the faults are then taken in listing order, so the first
   // bad file is the one named.
+  std::optional<PictureReadCache> seen;
+  if (cache) seen.emplace(*cache, dir, shapes);
   std::vector<Picture> parsed(files.size());
+  std::vector<std::string> names(seen ? files.size() : 0);
+  std::vector<PictureReadCache::Hash> hashes(names.size());
   const std::vector<std::exception_ptr> faults = ForEachParallel(files.size(), [&](size_t i) {
     const fs::path& p = files[i];
     const std::string file = p.generic_string();
@@ -328,6 +337,11 @@ std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool 
     std::string text;
     ReadText(p, file, text);
     Picture& pic = parsed[i];
+    if (seen) {
+      hashes[i] = PictureReadCache::HashOf(text);
+      names[i] = file;
+      if (seen->Find(file, hashes[i], pic)) return;
+    }
     if (!ReadPictureQuick(text, file, pic, shapes)) {
       nlohmann::json doc;
       try {
@@ -352,6 +366,8 @@ std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool 
     if (!fresh) throw ContentError(files[i].generic_string(), "", "picture name \"" + pic.name + "\" also used by " + where->second);
     loaded.push_back(std::move(pic));
   }
+  // A cache that cannot be written costs the next start its parsing, nothing more.
+  if (seen) seen->Keep(names, hashes, loaded);
   return loaded;
 }
 

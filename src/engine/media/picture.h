@@ -31,6 +31,8 @@
 
 namespace df {
 
+class MediaCache;
+
 struct PictureColor {
   uint8_t r = 0, g = 0, b = 0, a = 255;  // straight alpha
   constexpr bool operator==(const PictureColor&) const = default;
@@ -40,6 +42,7 @@ struct PictureColor {
 struct PictureGradient {
   PictureColor from, to;
   Vec2 p0, p1;  // design px, in the shape's own (untransformed) frame
+  bool operator==(const PictureGradient&) const = default;
 };
 
 enum class ShapeKind { Poly, Circle, Ellipse, Rect, Line };
@@ -61,6 +64,7 @@ struct PictureShape {
   bool mirror = false;       // also paint the copy mirrored about x = w / 2
   float rot = 0;             // degrees, clockwise on screen, about the origin
   Vec2 shift;                // added after the rotation (design px)
+  bool operator==(const PictureShape&) const = default;
 };
 
 struct Picture {
@@ -72,6 +76,7 @@ struct Picture {
   bool outlineOnly = false;  // read for a run that never draws: shapes checked, not kept
 
   Vec2 WorldSize() const { return {w / ppu, h / ppu}; }  // world units
+  bool operator==(const Picture&) const = default;
 };
 
 // Throws ContentError("file: field[index]: what") on any bad or unknown field.
@@ -125,9 +130,11 @@ class PictureLibrary {
   // With shapes false (a run that never draws: headless) the pictures are
   // read outline only: every file is checked as fully, every error the same,
   // but only the name, box and pivot are kept.
-  void Prefetch(const std::string& dir, bool shapes = true);
+  // With a cache, a file whose bytes it has seen before is not parsed again
+  // (engine/media/picture_read_cache.h); errors and results stay the same.
+  void Prefetch(const std::string& dir, bool shapes = true, const MediaCache* cache = nullptr);
   // What LoadDirectory adds, in file order; throws as it does.
-  static std::vector<Picture> ReadDirectory(const std::string& dir, bool shapes = true);
+  static std::vector<Picture> ReadDirectory(const std::string& dir, bool shapes = true, const MediaCache* cache = nullptr);
   void Add(Picture picture);  // replaces a picture of the same name
   const Picture* Find(std::string_view name) const;
   std::vector<std::string> Names() const;  // sorted
