@@ -1223,11 +1223,13 @@ bool PrefsStore::SetAll(std::vector<Item>& items) {
     jobs.push_back({&item, it->second.id, {}, {}});
   }
   for (Job& j : jobs) DrawNonce(j.nonce);
-  // Sealing (and a new key's row id) is most of a value's cost and needs
-  // nothing but the keys: helpers seal blocks ahead while this thread writes
-  // the rows in order, sealing a block itself whenever none is ready.
-  constexpr size_t kBlock = 32;    // values a helper seals at a time
-  constexpr unsigned kHelpers = 3; // threads beside this one, for a whole save
+  // Sealing (and a new key's row id) is half a value's cost and needs nothing
+  // but the keys: a helper seals blocks ahead while this thread writes the
+  // rows in order, sealing a block itself whenever none is ready. One helper
+  // balances the two halves; more measured slower (their start and their
+  // allocators cost more than they seal).
+  constexpr size_t kBlock = 32;     // values sealed at a time
+  constexpr unsigned kHelpers = 1;  // threads beside this one
   const size_t blocks = (jobs.size() + kBlock - 1) / kBlock;
   std::vector<std::atomic<bool>> sealed(blocks);
   std::atomic<size_t> next{0};

@@ -100,8 +100,9 @@ class PrefsStore {
     Value value;
   };
   // The setters over many values, in one transaction (the open one, or one of
-  // its own): the same rows, with the values that changed sealed on a few
-  // threads while this one writes them. A whole save is hundreds of values.
+  // its own): the same rows, with the values that changed sealed on a second
+  // thread while this one writes them. A whole save is hundreds of values.
+  // The items' values are moved from.
   bool SetAll(std::vector<Item>& items);
 
   std::string GetString(const std::string& key, std::string_view fallback = {}) const;
