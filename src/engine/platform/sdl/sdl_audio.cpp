@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -109,14 +110,28 @@ struct ClipTable {
   int freq = 0;
   Uint16 format = 0;
   int channels = 0;
+  // Mono float to the device's format, built once by the backend before any
+  // render: SDL picks its converters on the first build, and two threads
+  // building at once can find none (the clip then came out silent and was
+  // never kept). Each conversion works on a copy; null: no conversion exists.
+  std::optional<SDL_AudioCVT> cvt;
   MediaCache cache;  // rendered clips kept between runs
 };
 
-std::unique_ptr<Clip> Convert(const std::vector<float>& samples, int freq, Uint16 format, int channels) {
-  auto clip = std::make_unique<Clip>();
-  if (samples.empty()) return clip;
+std::optional<SDL_AudioCVT> BuildConversion(int freq, Uint16 format, int channels) {
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, freq, format, static_cast<Uint8>(channels), freq) < 0) return clip;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, freq, format, static_cast<Uint8>(channels), freq) < 0) {
+    std::fprintf(stderr, "audio: %s; clips play as silence\n", SDL_GetError());
+    return std::nullopt;
+  }
+  return cvt;
+}
+
+std::unique_ptr<Clip> Convert(const std::vector<float>& samples, const std::optional<SDL_AudioCVT>& conversion,
+                              Uint16 format) {
+  auto clip = std::make_unique<Clip>();
+  if (samples.empty() || !conversion) return clip;
+  SDL_AudioCVT cvt = *conversion;
   cvt.len = static_cast<int>(samples.size() * sizeof(float));
   clip->bytes.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
   float* f = reinterpret_cast<float*>(clip->bytes.data());
@@ -146,7 +161,8 @@ std::vector<float> Render(const std::function<std::vector<float>()>& make) {
 // The clip in the device's format: mapped from the media cache when an
 // earlier run kept it, else rendered, converted and kept for the next run.
 std::unique_ptr<Clip> Make(const std::function<std::vector<float>()>& make, const std::string& fingerprint,
-                           const MediaCache& cache, int freq, Uint16 format, int channels) {
+                           const MediaCache& cache, const std::optional<SDL_AudioCVT>& conversion, int freq,
+                           Uint16 format, int channels) {
   const bool keep = !fingerprint.empty() && cache.enabled();
   MediaCache::Key key{};
   if (keep) {
@@ -160,7 +176,7 @@ std::unique_ptr<Clip> Make(const std::function<std::vector<float>()>& make, cons
       return clip;
     }
   }
-  std::unique_ptr<Clip> clip = Convert(Render(make), freq, format, channels);
+  std::unique_ptr<Clip> clip = Convert(Render(make), conversion, format);
   // A clip that failed to render or convert is not kept: the next run tries again.
   if (keep && clip->samples && cache.Write("clip", key, clip->bytes.data(), clip->bytes.size())) {
     // Kept: from now on it plays from the cache's pages, as in a later run,
@@ -194,7 +210,7 @@ void Work(std::shared_ptr<ClipTable> t) {
     const int freq = t->freq, channels = t->channels;
     const Uint16 format = t->format;
     lock.unlock();
-    std::unique_ptr<Clip> clip = Make(make, fingerprint, t->cache, freq, format, channels);
+    std::unique_ptr<Clip> clip = Make(make, fingerprint, t->cache, t->cvt, freq, format, channels);
     lock.lock();
     if (t->stop) return;
     it = t->entries.find(name);
@@ -217,6 +233,7 @@ class SdlAudio final : public AudioBackend {
     t_->freq = freq;
     t_->format = format;
     t_->channels = channels;
+    t_->cvt = BuildConversion(freq, format, channels);
     DeviceLock device;
     Dev().mixer.StopAll();
     Dev().mixer.SetGroup(kMusicChannel, kMusicGroup);  // an effect never takes the music's voice
@@ -247,7 +264,7 @@ class SdlAudio final : public AudioBackend {
   }
 
   void RegisterClip(const std::string& name, const std::vector<float>& samples) override {
-    std::unique_ptr<Clip> clip = Convert(samples, t_->freq, t_->format, t_->channels);
+    std::unique_ptr<Clip> clip = Convert(samples, t_->cvt, t_->format);
     std::lock_guard lock(t_->m);
     Replace(name);
     t_->entries[name].clip = std::move(clip);
@@ -309,7 +326,7 @@ class SdlAudio final : public AudioBackend {
       it->second.make = nullptr;
       const std::string fingerprint = it->second.fingerprint;
       lock.unlock();
-      std::unique_ptr<Clip> clip = Make(make, fingerprint, t_->cache, t_->freq, t_->format, t_->channels);
+      std::unique_ptr<Clip> clip = Make(make, fingerprint, t_->cache, t_->cvt, t_->freq, t_->format, t_->channels);
       lock.lock();
       it = t_->entries.find(name);
       if (it == t_->entries.end()) return nullptr;
