@@ -60,7 +60,8 @@ class WorkerPool {
   bool Post(std::function<void()> task) {
     std::unique_lock<std::mutex> lock(m_);
     tasks_.push_back(std::move(task));
-    if (idle_ > 0 || threads_.size() >= max_) {
+    // A worker for every task waiting, as far as there may be workers.
+    if (tasks_.size() <= idle_ || threads_.size() >= max_) {
       lock.unlock();
       wake_.notify_one();
       return true;
