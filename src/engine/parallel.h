@@ -13,6 +13,8 @@
 // its arena once, in a few large steps, when it starts.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -23,6 +25,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -35,10 +38,26 @@ namespace df {
 class WorkerPool {
  public:
   static constexpr unsigned kMaxWorkers = 8;
-  // The process's pool: up to min(kMaxWorkers, cores - 1) workers.
+  // The process's pool: up to min(kMaxWorkers, cores - 1) workers. A child
+  // made by fork has none of its parent's threads, and their lock and wait
+  // queue may be caught mid-use: it makes a pool of its own and leaves the
+  // copied one alone. Never destroyed: its workers end with the process.
   static WorkerPool& Shared() {
-    static WorkerPool pool(std::max(1u, std::min(kMaxWorkers, std::thread::hardware_concurrency() - 1)));
-    return pool;
+    static std::mutex making;
+    static std::atomic<WorkerPool*> pool{nullptr};
+    static std::atomic<pid_t> owner{0};
+    const pid_t me = ::getpid();
+    WorkerPool* p = pool.load(std::memory_order_acquire);
+    if (p && owner.load(std::memory_order_acquire) == me) return *p;
+    if (p) new (&making) std::mutex();  // the parent's, perhaps held by a thread the child has not
+    std::lock_guard<std::mutex> lock(making);
+    p = pool.load(std::memory_order_acquire);
+    if (!p || owner.load(std::memory_order_acquire) != me) {
+      p = new WorkerPool(std::max(1u, std::min(kMaxWorkers, std::thread::hardware_concurrency() - 1)));
+      owner.store(me, std::memory_order_release);
+      pool.store(p, std::memory_order_release);
+    }
+    return *p;
   }
 
   explicit WorkerPool(unsigned maxWorkers) : max_(std::max(1u, maxWorkers)) {}

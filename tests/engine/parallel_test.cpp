@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -111,6 +114,24 @@ TEST(Pending, GoingAwayWaitsForWorkThatHasBegun) {
     while (!begun.load()) std::this_thread::yield();
   }
   EXPECT_TRUE(done.load());
+}
+
+TEST(WorkerPool, AForkedChildGetsAPoolOfItsOwn) {
+  // The parent's workers idle in their wait queue when it forks: a child
+  // that signalled that copied queue would wait for waiters it does not have.
+  ForEachParallel(64, [](size_t) {});
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);  // a child that hangs fails the test instead of stalling it
+    std::atomic<int> runs{0};
+    ForEachParallel(64, [&](size_t) { runs.fetch_add(1); });
+    Pending<int> answer([] { return 42; });
+    ::_exit(runs.load() == 64 && answer.Get() == 42 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
