@@ -10,7 +10,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "engine/store/prefs_store.h"
 
@@ -105,5 +109,50 @@ void BM_PrefsCreate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefsCreate)->Unit(benchmark::kMillisecond);
+
+// A whole save of a first run: 465 values the new store does not hold yet,
+// written in one transaction whose sync the close carries (as the quit save
+// is), by the setters one by one (arg 0) or by SetAll (arg 1). The open and
+// the close are not timed.
+void BM_PrefsWholeSaveOfANewStore(benchmark::State& state) {
+  std::vector<df::PrefsStore::Item> record;
+  record.push_back({"0", std::string("1.5 A")});
+  for (int i = 1; i <= 18; ++i) record.push_back({std::to_string(i), i});
+  for (int i = 0; i < 300; ++i) record.push_back({std::to_string(i) + "currentBeMadeWeaponInfo", i % 7});
+  for (int i = 0; i < 100; ++i) record.push_back({std::to_string(i) + "skillCoolTime", 0.f});
+  for (int i = 0; i < 46; ++i) record.push_back({std::to_string(i) + "inhouseInstalled", false});
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string dir = BenchDir();
+    auto s = std::make_unique<df::PrefsStore>();
+    s->Open(dir);
+    std::vector<df::PrefsStore::Item> items = record;
+    state.ResumeTiming();
+    {
+      df::PrefsStore::Transaction t(*s, df::PrefsStore::Sync::ByClose);
+      if (state.range(0) == 1) {
+        s->SetAll(items);
+      } else {
+        for (df::PrefsStore::Item& item : items) {
+          std::visit(
+              [&](auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) s->SetString(item.key, v);
+                if constexpr (std::is_same_v<T, int>) s->SetInt(item.key, v);
+                if constexpr (std::is_same_v<T, float>) s->SetFloat(item.key, v);
+                if constexpr (std::is_same_v<T, bool>) s->SetBool(item.key, v);
+              },
+              item.value);
+        }
+      }
+      if (!t.Commit()) state.SkipWithError("the save failed");
+    }
+    state.PauseTiming();
+    s.reset();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrefsWholeSaveOfANewStore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -31,7 +31,13 @@ void SaveAndLoad::SaveTimeData() {
   Clock* clock = ctx().clock();
   PrefsStore& store = Store(ctx());
   if (!clock || !store.writable()) return;
-  if (!StoreTimeAway(store, clock->Stamp())) ctx().Log("save failed: the time of leaving was not written");
+  // Its two keys commit together. Alone (the stamp at the start and on a
+  // return) it is synced a moment later, off the frame: a power cut within
+  // that moment leaves the stamp before it, which this session's few
+  // milliseconds of play do not change.
+  PrefsStore::Transaction txn(store, PrefsStore::Sync::Soon);
+  if (!StoreTimeAway(store, clock->Stamp()) || !txn.Commit())
+    ctx().Log("save failed: the time of leaving was not written");
 }
 
 float SaveAndLoad::CalculateDifferenceTime() {
@@ -45,10 +51,10 @@ float SaveAndLoad::CalculateDifferenceTime() {
   return static_cast<float>(difference);
 }
 
-void SaveAndLoad::StampAndSave() {
+void SaveAndLoad::StampAndSave(PrefsStore::Sync sync) {
   PrefsStore& store = Store(ctx());
   if (!store.writable()) return;
-  PrefsStore::Transaction txn(store);
+  PrefsStore::Transaction txn(store, sync);
   SaveTimeData();
   SaveData();
   if (!txn.Commit()) ctx().Log("save failed: " + store.lastError());
@@ -61,7 +67,7 @@ void SaveAndLoad::OnApplicationPause(bool paused) {
     inBackground_ = true;
     if (pastStart) {
       ctx().Log("Pause Save");
-      StampAndSave();
+      StampAndSave(PrefsStore::Sync::Now);
     }
     return;
   }
@@ -76,7 +82,8 @@ void SaveAndLoad::OnApplicationPause(bool paused) {
 void SaveAndLoad::ExitGame() {
   PersistenceStatics& s = ctx().Get<PersistenceStatics>();
   if (s.exitRequested) return;
-  StampAndSave();
+  // With a host to end the run, the store's close follows and syncs the save.
+  StampAndSave(s.quitApplication ? PrefsStore::Sync::ByClose : PrefsStore::Sync::Now);
   exitSaved_ = true;
   s.exitRequested = true;
   if (s.quitApplication) s.quitApplication();
@@ -86,7 +93,9 @@ void SaveAndLoad::OnApplicationQuit() {
   // Closing the window, the quit command and a relaunch take the exit path too;
   // after ExitGame it has already written everything.
   if (Instance(ctx()) != this || exitSaved_) return;
-  StampAndSave();
+  // The store is closed next (GameHost::Finish, or the Game's end), which
+  // syncs the save with the close's own checkpoint.
+  StampAndSave(PrefsStore::Sync::ByClose);
   exitSaved_ = true;
 }
 

@@ -102,8 +102,9 @@ class SaveAndLoad : public NamedComponent<SaveAndLoad> {
  private:
   // Holds the record to what play can reach (save_store.cpp); logs what moved.
   void HoldToLimits();
-  // The stamp of leaving and the record, committed together.
-  void StampAndSave();
+  // The stamp of leaving and the record, committed together; synced at once,
+  // or by the store's close when the run is ending.
+  void StampAndSave(PrefsStore::Sync sync);
 
   bool exitSaved_ = false;     // ExitGame already wrote everything this run
   bool inBackground_ = false;  // the application is suspended: the play clock holds

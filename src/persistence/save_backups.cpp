@@ -87,7 +87,12 @@ bool KeepBackup(const std::string& dataDir, const std::string& saveString, int64
   // waiting on the disk here would slow every save and the exit.
   const fs::path file = Folder(dataDir) / NameOf(std::max<int64_t>(0, nowUnixMillis));
   if (!WriteFileWhole(file.string(), saveString, Durability::Cached, why)) return false;
-  files = Files(dataDir);
+  // The listing above, with the new file in its place: no second read of the folder.
+  const SaveBackup kept{file.string(), std::max<int64_t>(0, nowUnixMillis), {}};
+  std::erase_if(files, [&](const SaveBackup& b) { return b.path == kept.path; });
+  files.insert(std::upper_bound(files.begin(), files.end(), kept,
+                                [](const SaveBackup& a, const SaveBackup& b) { return a.unixMillis > b.unixMillis; }),
+               kept);
   for (size_t i = kKeptBackups; i < files.size(); ++i) fs::remove(files[i].path, ec);
   return true;
 }

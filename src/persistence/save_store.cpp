@@ -7,6 +7,8 @@
 // load then keeps that field's first-run value and falls back to the save
 // string, which was committed together with the keys.
 #include <exception>
+#include <utility>
+#include <vector>
 #include <type_traits>
 #include <string>
 
@@ -21,9 +23,23 @@
 namespace df {
 namespace {
 
-bool Put(PrefsStore& s, const std::string& key, int v) { return s.SetInt(key, v); }
-bool Put(PrefsStore& s, const std::string& key, float v) { return s.SetFloat(key, v); }
-bool Put(PrefsStore& s, const std::string& key, bool v) { return s.SetBool(key, v); }
+// The array elements' keys in save order ("0makingUpgradeLevel", ...), built
+// once: the arrays' sizes are the record's own.
+const std::vector<std::string>& ArrayKeys(const DataManager& d) {
+  static const std::vector<std::string> keys = [&] {
+    std::vector<std::string> k;
+    ForEachArray(d, [&](const char* name, const auto& a) {
+      for (size_t i = 0; i < a.size(); ++i) k.push_back(std::to_string(i) + name);
+    });
+    return k;
+  }();
+  return keys;
+}
+
+template <class T>
+PrefsStore::Item Put(std::string key, const T& v) {
+  return {std::move(key), PrefsStore::Value(std::in_place_type<T>, v)};
+}
 
 void Fetch(const PrefsStore& s, const std::string& key, int& v) { v = s.GetInt(key); }
 void Fetch(const PrefsStore& s, const std::string& key, float& v) { v = s.GetFloat(key); }
@@ -53,7 +69,7 @@ PrefsStore& SaveAndLoad::Store(Context& ctx) {
 
 void SaveAndLoad::CloseStore(Context& ctx) {
   PersistenceStatics& s = ctx.Get<PersistenceStatics>();
-  if (s.store) s.store->Close();
+  if (s.store && !s.store->Close()) ctx.Log("save failed: " + s.store->lastError());
 }
 
 void SaveAndLoad::SaveData() {
@@ -63,13 +79,18 @@ void SaveAndLoad::SaveData() {
   PrefsStore& store = Store(ctx());
   if (!store.writable()) return;  // said once when the store was opened
   PrefsStore::Transaction txn(store);
-  bool ok = store.SetString("0", d->currentGold.ToString());
+  const std::vector<std::string>& arrayKeys = ArrayKeys(*d);
+  std::vector<PrefsStore::Item> items;
+  items.reserve(arrayKeys.size() + 20);
+  items.push_back(Put(std::string("0"), d->currentGold.ToString()));
   ForEachScalar(*d, [&](int number, const auto& v) {
-    if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, ReservedSlot>) ok = Put(store, std::to_string(number), v) && ok;
+    if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, ReservedSlot>) items.push_back(Put(std::to_string(number), v));
   });
-  ForEachArray(*d, [&](const char* name, const auto& a) {
-    for (size_t i = 0; i < a.size(); ++i) ok = Put(store, std::to_string(i) + name, a[i]) && ok;
+  size_t next = 0;
+  ForEachArray(*d, [&](const char*, const auto& a) {
+    for (size_t i = 0; i < a.size(); ++i) items.push_back(Put(arrayKeys[next++], a[i]));
   });
+  bool ok = store.SetAll(items);
   ok = SaveDataByString() && ok;  // last, so a reader of the keys finds the copy of the same save
   // Rows that failed their check at the load hold nothing the record lacks now
   // (it came whole from one copy), and left in place they would send every

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,8 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/store/data_dir_lock.h"
@@ -782,6 +785,154 @@ TEST_F(PrefsStoreTest, KilledMidSaveLeavesOneWholeSave) {
     last = gen;
   }
   EXPECT_GT(advanced, 10);  // the children really were saving when killed
+}
+
+// SetAll writes the rows the setters would, one by one: new keys, changed
+// values, a float's sign, a type change and a damaged row are written (on
+// helper threads for a batch this size), unchanged rows keep their bytes, and
+// a rollback takes it all back.
+TEST_F(PrefsStoreTest, SetAllWritesWhatTheSettersWould) {
+  const std::string other = MakeDir();
+  // Fills a store; answers the row id of "k3", set last to learn it.
+  auto start = [](PrefsStore& s, const std::string& db) {
+    for (int i = 0; i < 150; ++i)
+      if (i != 3) {
+        EXPECT_TRUE(s.SetInt("k" + std::to_string(i), i));
+      }
+    EXPECT_TRUE(s.SetFloat("zero", 0.f));
+    EXPECT_TRUE(s.SetInt("was int", 3));
+    const auto rows = Rows(db);
+    const std::map<std::string, std::string> had(rows.begin(), rows.end());
+    EXPECT_TRUE(s.SetInt("k3", 3));
+    for (const auto& [id, v] : Rows(db))
+      if (!had.count(id)) return id;
+    return std::string();
+  };
+  std::vector<PrefsStore::Item> items;
+  for (int i = 0; i < 300; ++i) items.push_back({"k" + std::to_string(i), i % 3 == 0 ? i : i + 1});  // same, changed, new
+  items.push_back({"zero", -0.f});
+  items.push_back({"was int", 3.f});
+  items.push_back({"text", std::string("처음으로")});
+  items.push_back({"flag", true});
+  // A damaged row in both: its key is written again although its value is the same.
+  for (const std::string& d : {dir_, other}) {
+    std::string id;
+    {
+      PrefsStore s;
+      s.Open(d);
+      id = start(s, d + "/prefs.db");
+    }
+    ASSERT_FALSE(id.empty());
+    const auto rows = Rows(d + "/prefs.db");
+    std::string v = std::map<std::string, std::string>(rows.begin(), rows.end()).at(id);
+    v[v.size() / 2] ^= 1;
+    PutRow(d + "/prefs.db", id, v);
+  }
+  const auto before = Rows(Db());
+  {
+    PrefsStore a, b;
+    ASSERT_EQ(a.Open(dir_).damagedValues, 1);
+    ASSERT_EQ(b.Open(other).damagedValues, 1);
+    {
+      PrefsStore::Transaction t(a);
+      std::vector<PrefsStore::Item> copy = items;
+      EXPECT_TRUE(a.SetAll(copy));
+      EXPECT_EQ(a.GetInt("k299"), 300);
+    }  // rolled back
+    EXPECT_EQ(a.GetInt("k1"), 1);
+    EXPECT_FALSE(a.HasKey("k299"));
+    EXPECT_EQ(a.damagedRows(), 1);
+    std::vector<PrefsStore::Item> copy = items;
+    EXPECT_TRUE(a.SetAll(copy));
+    PrefsStore::Transaction t(b);
+    for (const PrefsStore::Item& item : items) {
+      const bool set = std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) return b.SetString(item.key, v);
+            if constexpr (std::is_same_v<T, int>) return b.SetInt(item.key, v);
+            if constexpr (std::is_same_v<T, float>) return b.SetFloat(item.key, v);
+            if constexpr (std::is_same_v<T, bool>) return b.SetBool(item.key, v);
+          },
+          item.value);
+      EXPECT_TRUE(set) << item.key;
+    }
+    EXPECT_TRUE(t.Commit());
+  }
+  const auto after = Rows(Db());
+  const auto setters = Rows(other + "/prefs.db");
+  EXPECT_EQ(after.size(), setters.size());
+  const std::map<std::string, std::string> was(before.begin(), before.end()), now(after.begin(), after.end());
+  size_t kept = 0;  // each store has its own key, so only the counts compare across them
+  for (const auto& [id, v] : now) kept += was.count(id) && was.at(id) == v;
+  EXPECT_EQ(kept, 49u);  // k0, k6, k9 ... k147: k3 was damaged, the rest changed
+
+  PrefsStore a, b;
+  ASSERT_EQ(a.Open(dir_).damagedValues, 0);
+  ASSERT_EQ(b.Open(other).damagedValues, 0);
+  EXPECT_EQ(a.size(), b.size());
+  for (const PrefsStore::Item& item : items) {
+    EXPECT_EQ(a.GetInt(item.key, -7), b.GetInt(item.key, -7)) << item.key;
+    EXPECT_EQ(a.GetString(item.key, "-"), b.GetString(item.key, "-")) << item.key;
+    EXPECT_EQ(a.GetBool(item.key, false), b.GetBool(item.key, false)) << item.key;
+    EXPECT_EQ(std::signbit(a.GetFloat(item.key, 9.f)), std::signbit(b.GetFloat(item.key, 9.f))) << item.key;
+    EXPECT_EQ(a.GetFloat(item.key, 9.f), b.GetFloat(item.key, 9.f)) << item.key;
+  }
+  EXPECT_TRUE(std::signbit(a.GetFloat("zero", 1.f)));
+  EXPECT_EQ(a.GetInt("was int", -1), -1);
+}
+
+// A commit whose sync is left to a background thread or to the close is in
+// the log at once: a process that ends before either (killed, or _exit as the
+// game's end does) leaves it readable, and a store closed after it holds it in
+// prefs.db alone. A new store's first save holds whatever the process does.
+TEST_F(PrefsStoreTest, SavesSyncedLaterSurviveAnEndBeforeTheSync) {
+  struct Case {
+    const char* what;
+    PrefsStore::Sync sync;
+    bool close;     // Close before the end
+    bool thenNow;   // a commit synced at once follows
+  };
+  const Case cases[] = {
+      {"soon, then the end", PrefsStore::Sync::Soon, false, false},
+      {"by close, then the end", PrefsStore::Sync::ByClose, false, false},
+      {"soon, a save, the end", PrefsStore::Sync::Soon, false, true},
+      {"by close, closed", PrefsStore::Sync::ByClose, true, false},
+      {"soon, closed", PrefsStore::Sync::Soon, true, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PrefsStore s;
+      bool ok = s.Open(dir_).status == PrefsOpenStatus::CreatedNew;
+      PrefsStore::Transaction t(s, c.sync);
+      ok = s.SetInt("a", 7) && s.SetString("b", "처음") && t.Commit() && ok;
+      if (c.thenNow) ok = s.SetInt("c", 9) && ok;
+      if (c.close) ok = s.Close() && ok;
+      ::_exit(ok ? 0 : 1);  // no destructor: the background sync may still be running
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    std::string from = dir_;
+    if (c.close) {
+      EXPECT_FALSE(fs::exists(Db() + "-wal")) << c.what;
+      from = MakeDir();
+      fs::copy_file(Db(), from + "/prefs.db");
+      fs::copy_file(dir_ + "/prefs.key", from + "/prefs.key");
+    }
+    PrefsStore s;
+    const PrefsOpenResult r = s.Open(from);
+    EXPECT_EQ(r.status, PrefsOpenStatus::Ok) << c.what << ": " << r.message;
+    EXPECT_EQ(r.damagedValues, 0) << c.what;
+    EXPECT_EQ(s.GetInt("a"), 7) << c.what;
+    EXPECT_EQ(s.GetString("b"), "처음") << c.what;
+    EXPECT_EQ(s.GetInt("c", 9), 9) << c.what;
+    EXPECT_TRUE(Aside().empty()) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // physics.cpp — bodies, overlap tests, trigger-enter events, queries.
 //
-// Pairs are found by sorting live colliders on the left edge of their boxes
-// and sweeping, group against group: colliders are grouped by layer and by
-// whether anything on their object hears contacts, so two layers that never
-// meet, or two objects nobody listens on (a board full of items, whose
-// colliders only serve the merge query), never form a pair at all. Only pairs
-// that were not touching in the previous step raise OnTriggerEnter2D.
+// Colliders are grouped by layer and by whether anything on their object
+// hears contacts, so two layers that never meet, or two objects nobody listens
+// on (a board full of items, whose colliders only serve the merge query),
+// never form a pair at all. The groups, and which of them meet, are planned
+// once and kept until a collider is switched, an object's hearing changes or
+// an object moves to another layer: a frame measures only the boxes of groups
+// that meet something, tests every pair of a small meeting outright, and
+// sorts and sweeps only the large ones. Only pairs that were not touching in
+// the previous step raise OnTriggerEnter2D.
 #include "engine/scene/physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -68,7 +72,7 @@ void SwitchIn(std::vector<T*>& list, T* c, bool on) {
 
 void Physics2D::Switched(Component& c, bool on) {
   c.physicsOn_ = on;
-  stepOrderStale_ = true;
+  planStale_ = true;
   if (c.physicsRole_ == kCollider) SwitchIn(onColliders_, static_cast<Collider2D*>(&c), on);
   else if (c.physicsRole_ == kBody) SwitchIn(onBodies_, static_cast<Rigidbody2D*>(&c), on);
 }
@@ -83,18 +87,54 @@ float Collider2D::worldRadius() const {
   return radius * std::max(std::fabs(s.x), std::fabs(s.y));
 }
 
-Rect Collider2D::worldBox() const {
-  // center() and worldRadius() in one walk up the parents.
-  Vec2 at, s;
-  gameObject().PositionAndScale(at, s);
-  const Vec2 c = at + Vec2{offset.x * s.x, offset.y * s.y};
-  if (shape == Shape::Circle) {
-    const float r = radius * std::max(std::fabs(s.x), std::fabs(s.y));
-    return {c.x - r, c.y - r, 2 * r, 2 * r};
+namespace {
+// The collider's world box: position() and lossyScale() from one walk up the
+// parents, with their operations in their order, then the shape's extent.
+// Boxes must come out bit for bit as those two asks give them: a hit a frame
+// later changes the battle. Two facts keep the walk short and exact: a factor
+// of exactly 1 changes nothing, so an unscaled level only adds its position;
+// and the parents' scales multiply in any order while at most one of them is
+// not exactly (1, 1), so their product is that one scale. With two or more
+// scaled parents the product is taken again, from the root down, as
+// lossyScale() takes it. (The test is on the bits: 1.0f has one pattern.)
+inline Rect BoxOf(const Collider2D& c) {
+  constexpr uint64_t kUnit = std::bit_cast<uint64_t>(Vec2{1.f, 1.f});
+  const GameObject& o = c.gameObject();
+  Vec2 at = o.transform.localPosition;
+  Vec2 s = o.transform.localScale;
+  if (const GameObject* p = o.parent()) {
+    Vec2 ps{1.f, 1.f};
+    int scaled = 0;
+    const GameObject* q = p;
+    do {
+      const Transform& t = q->transform;
+      const bool unit = std::bit_cast<uint64_t>(t.localScale) == kUnit;
+      if (!unit) {
+        ++scaled;
+        ps = t.localScale;
+      }
+      if (t.localRotation != 0.f) {
+        at = q->ToParentSpace(at);
+      } else {
+        if (!unit) at = {at.x * ps.x, at.y * ps.y};
+        at += t.localPosition;
+      }
+      q = q->parent();
+    } while (q);
+    if (scaled > 1) ps = p->lossyScale();
+    if (scaled) s = {s.x * ps.x, s.y * ps.y};
   }
-  const float w = std::fabs(size.x * s.x), h = std::fabs(size.y * s.y);
-  return {c.x - w / 2, c.y - h / 2, w, h};
+  const Vec2 center = at + Vec2{c.offset.x * s.x, c.offset.y * s.y};
+  if (c.shape == Collider2D::Shape::Circle) {
+    const float r = c.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+    return {center.x - r, center.y - r, 2 * r, 2 * r};
+  }
+  const float w = std::fabs(c.size.x * s.x), h = std::fabs(c.size.y * s.y);
+  return {center.x - w / 2, center.y - h / 2, w, h};
 }
+}  // namespace
+
+Rect Collider2D::worldBox() const { return BoxOf(*this); }
 
 namespace {
 bool CircleBox(Vec2 c, float r, const Rect& b) {
@@ -131,6 +171,7 @@ bool Collider2D::ContainsPoint(Vec2 p) const {
 
 void Physics2D::SetLayersInteract(int a, int b, bool interact) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  planStale_ = true;
   if (interact) {
     noInteract_[a] &= ~(1u << b);
     noInteract_[b] &= ~(1u << a);
@@ -168,59 +209,73 @@ Collider2D* Physics2D::OverlapPoint(Vec2 p, uint32_t mask) const {
   return best;
 }
 
-Physics2D::Group& Physics2D::AddGroup(int layer, bool deaf) {
-  const bool indexed = layer >= 0 && layer < 32;
-  for (Group& g : groups_)
-    if (g.layer == layer && g.deaf == deaf) return g;
-  groups_.push_back({layer, deaf, {}});
-  if (indexed) groupOf_[layer][deaf] = static_cast<uint8_t>(groups_.size());
-  return groups_.back();
-}
-
 // b starts inside a's horizontal extent; the rest of the contact test.
-void Physics2D::Candidate(const Box& a, const Box& b) {
-  if (b.r.y > a.r.y + a.r.h || a.r.y > b.r.y + b.r.h) return;
-  if (!a.c->isTrigger && !b.c->isTrigger) return;
-  if (&a.c->gameObject() == &b.c->gameObject()) return;
-  if (!a.c->Overlaps(*b.c)) return;
-  scratch_.push_back(a.c < b.c ? std::make_pair(a.c, b.c) : std::make_pair(b.c, a.c));
+inline void Physics2D::Candidate(const Box& a, const Box& b) {
+  if (b.bottom > a.top || a.bottom > b.top) return;
+  Touch(a.c, b.c);
 }
 
-void Physics2D::SweepWithin(const std::vector<Box>& boxes) {
-  const Box* g = boxes.data();
-  const size_t n = boxes.size();
+void Physics2D::Touch(Collider2D* a, Collider2D* b) {
+  if (!a->isTrigger && !b->isTrigger) return;
+  if (&a->gameObject() == &b->gameObject()) return;
+  if (!a->Overlaps(*b)) return;
+  scratch_.push_back(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+}
+
+// Every pair outright, with the sweep's own test: whichever box starts first
+// (on a tie either) must reach the other's left edge. The same pairs as a
+// sweep finds, without sorting anything.
+void Physics2D::PairsWithin(const Box* g, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      if (g[i].left <= g[j].left) {
+        if (g[j].left <= g[i].right) Candidate(g[i], g[j]);
+      } else if (g[i].left <= g[j].right) {
+        Candidate(g[j], g[i]);
+      }
+    }
+}
+
+void Physics2D::PairsBetween(const Box* a, size_t na, const Box* b, size_t nb) {
+  for (size_t i = 0; i < na; ++i) {
+    const float left = a[i].left, right = a[i].right;
+    for (size_t j = 0; j < nb; ++j) {
+      if (left <= b[j].left) {
+        if (b[j].left <= right) Candidate(a[i], b[j]);
+      } else if (left <= b[j].right) {
+        Candidate(b[j], a[i]);
+      }
+    }
+  }
+}
+
+void Physics2D::SweepWithin(const Box* g, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    const float right = g[i].r.x + g[i].r.w;
-    for (size_t j = i + 1; j < n && g[j].r.x <= right; ++j) Candidate(g[i], g[j]);
+    const float right = g[i].right;
+    for (size_t j = i + 1; j < n && g[j].left <= right; ++j) Candidate(g[i], g[j]);
   }
 }
 
 // Both lists sorted on the left edge: whichever box starts first looks ahead
 // in the other list for boxes starting inside it, so every pair shows up once.
-void Physics2D::SweepBetween(const std::vector<Box>& as, const std::vector<Box>& bs) {
-  // Candidate() only appends to scratch_, so the lists hold still meanwhile.
-  const Box* a = as.data();
-  const Box* b = bs.data();
-  const size_t na = as.size(), nb = bs.size();
+void Physics2D::SweepBetween(const Box* a, size_t na, const Box* b, size_t nb) {
   size_t i = 0, j = 0;
   while (i < na && j < nb) {
-    if (a[i].r.x <= b[j].r.x) {
-      const float right = a[i].r.x + a[i].r.w;
-      for (size_t k = j; k < nb && b[k].r.x <= right; ++k) Candidate(a[i], b[k]);
+    if (a[i].left <= b[j].left) {
+      const float right = a[i].right;
+      for (size_t k = j; k < nb && b[k].left <= right; ++k) Candidate(a[i], b[k]);
       ++i;
     } else {
-      const float right = b[j].r.x + b[j].r.w;
-      for (size_t k = i; k < na && a[k].r.x <= right; ++k) Candidate(b[j], a[k]);
+      const float right = b[j].right;
+      for (size_t k = i; k < na && a[k].left <= right; ++k) Candidate(b[j], a[k]);
       ++j;
     }
   }
 }
 
 namespace {
-// A frame's lists are a handful of entries: straight insertion beats the
-// general sort there. Keys never tie in a way the result could show (pairs
-// are distinct, and the sweep finds the same pairs whatever the order of two
-// boxes starting at the same edge).
+// A frame's pair lists are a handful of entries: straight insertion beats the
+// general sort there. Pairs are distinct, so no tie can show.
 template <class T, class Less>
 void SortFew(std::vector<T>& v, Less less) {
   const size_t n = v.size();
@@ -236,10 +291,119 @@ void SortFew(std::vector<T>& v, Less less) {
     d[j] = x;
   }
 }
+
+// A swept group stays in the order its last sort left it, so a frame finds it
+// nearly sorted and straight insertion costs about one pass. Should the boxes
+// have shuffled (the first frame of a plan), the general sort takes over once
+// insertion has moved more than a few times the group's size. Ties cannot
+// show: the sweep finds the same pairs whatever the order of two boxes
+// starting at the same edge.
+template <class Box>
+void SortOnLeftEdge(Box* d, size_t n) {
+  size_t budget = 8 * n + 64;
+  for (size_t i = 1; i < n; ++i) {
+    if (!(d[i].left < d[i - 1].left)) continue;
+    const Box x = d[i];
+    size_t j = i;
+    for (; j > 0 && x.left < d[j - 1].left; --j) d[j] = d[j - 1];
+    d[j] = x;
+    if (i - j > budget) {
+      std::sort(d, d + n, [](const Box& a, const Box& b) { return a.left < b.left; });
+      return;
+    }
+    budget -= i - j;
+  }
+}
+
+// Meetings this small test every pair; larger ones sort and sweep.
+constexpr uint32_t kPairsWithin = 3;   // boxes in a group meeting itself
+constexpr uint32_t kPairsBetween = 4;  // boxes in the smaller of two groups
 }  // namespace
 
 bool Physics2D::Registered(const Collider2D* c) const {
   return std::binary_search(colliders_.begin(), colliders_.end(), c);
+}
+
+bool Physics2D::Deaf(Collider2D& c) {
+  if (c.deafEpoch_ != hearingEpoch_) {
+    // The object is active (its collider is): a component's own flag settles it.
+    bool deaf = true;
+    for (auto& comp : c.gameObject().components())
+      if (comp->hearsTriggers() && comp->enabled()) {
+        deaf = false;
+        break;
+      }
+    c.deaf_ = deaf;
+    c.deafEpoch_ = hearingEpoch_;
+  }
+  return c.deaf_;
+}
+
+void Physics2D::Plan() {
+  planStale_ = false;
+  planEpoch_ = hearingEpoch_;
+  groups_.clear();
+  meets_.clear();
+  // Group each switched-on collider; a group's end counts its boxes for now.
+  uint8_t groupOf[32][2] = {};  // 1 + index in groups_ of (layer, deaf), 0 for none yet
+  auto& member = planScratch_;
+  member.clear();
+  for (Collider2D* c : onColliders_) {
+    const int layer = c->gameObject().layer;
+    const bool deaf = Deaf(*c);
+    const bool indexed = layer >= 0 && layer < 32;
+    uint32_t g = indexed && groupOf[layer][deaf] ? groupOf[layer][deaf] - 1u : UINT32_MAX;
+    for (uint32_t k = 0; g == UINT32_MAX && !indexed && k < groups_.size(); ++k)
+      if (groups_[k].layer == layer && groups_[k].deaf == deaf) g = k;
+    if (g == UINT32_MAX) {
+      g = static_cast<uint32_t>(groups_.size());
+      groups_.push_back({layer, deaf, false, 0, 0});
+      if (indexed) groupOf[layer][deaf] = static_cast<uint8_t>(groups_.size());
+    }
+    ++groups_[g].end;
+    member.push_back({c, g});
+  }
+  auto meets = [this](const Group& a, const Group& b, bool same) {
+    if (same) return !a.deaf && a.end >= 2 && LayersInteract(a.layer, a.layer);
+    return !(a.deaf && b.deaf) && LayersInteract(a.layer, b.layer);
+  };
+  // The groups that meet something go first: only their boxes are measured.
+  const size_t ng = groups_.size();
+  auto& rank = planRank_;  // old index -> new index
+  rank.assign(ng, 0);
+  auto& ordered = planGroups_;
+  ordered.clear();
+  measured_ = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < ng; ++i) {
+      bool any = false;
+      for (size_t j = 0; j < ng && !any; ++j) any = meets(groups_[i], groups_[j], i == j);
+      if (any != (pass == 0)) continue;
+      rank[i] = static_cast<uint32_t>(ordered.size());
+      ordered.push_back(groups_[i]);
+      if (any) measured_ += groups_[i].end;
+    }
+  groups_.swap(ordered);
+  for (size_t i = 0; i < ng; ++i)
+    for (size_t j = i; j < ng; ++j) {
+      const Group &a = groups_[i], &b = groups_[j];
+      if (!meets(a, b, i == j)) continue;
+      const bool sweep = i == j ? a.end > kPairsWithin : std::min(a.end, b.end) > kPairsBetween;
+      meets_.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j), sweep});
+      if (sweep) groups_[i].sorted = groups_[j].sorted = true;
+    }
+  // Counts become ranges; end is the filling cursor until every box is in.
+  uint32_t at = 0;
+  for (Group& g : groups_) {
+    g.begin = at;
+    at += g.end;
+    g.end = g.begin;
+  }
+  boxes_.resize(member.size());
+  for (auto [c, g] : member) {
+    Group& grp = groups_[rank[g]];
+    boxes_[grp.end++] = {0.f, 0.f, 0.f, 0.f, c, grp.layer, grp.deaf};
+  }
 }
 
 void Physics2D::Step(float dt) {
@@ -251,47 +415,50 @@ void Physics2D::Step(float dt) {
       o.SetPosition(o.position() + b->velocity * dt);
     }
   }
-  for (Group& g : groups_) g.boxes.clear();
-  if (stepOrderStale_) {
-    stepOrder_ = onColliders_;
-    stepOrderStale_ = false;
+  if (!planStale_ && planEpoch_ != hearingEpoch_) {
+    // Something was switched, added or removed: has any object's hearing changed?
+    planEpoch_ = hearingEpoch_;
+    for (Box& b : boxes_)
+      if (Deaf(*b.c) != b.deaf) {
+        planStale_ = true;
+        break;
+      }
   }
-  size_t measured = 0;
-  for (Collider2D* c : stepOrder_) {
-    if (!c->isActiveAndEnabled()) continue;
-    ++measured;
-    GameObject& o = c->gameObject();
-    if (c->deafEpoch_ != hearingEpoch_) {
-      // The object is active (its collider is): a component's own flag settles it.
-      bool deaf = true;
-      for (auto& comp : o.components())
-        if (comp->hearsTriggers() && comp->enabled()) {
-          deaf = false;
-          break;
-        }
-      c->deaf_ = deaf;
-      c->deafEpoch_ = hearingEpoch_;
+  // Measure; an object found on another layer than planned plans again.
+  for (;;) {
+    if (planStale_) Plan();
+    Box* const box = boxes_.data();
+    const size_t n = boxes_.size(), measured = measured_;
+    size_t i = 0;
+    for (; i < measured; ++i) {
+      const Collider2D& c = *box[i].c;
+      if (c.gameObject().layer != box[i].layer) break;
+      const Rect r = BoxOf(c);
+      box[i].left = r.x;
+      box[i].right = r.x + r.w;
+      box[i].bottom = r.y;
+      box[i].top = r.y + r.h;
     }
-    GroupFor(o.layer, c->deaf_).boxes.push_back({c->worldBox(), c});
+    if (i == measured)
+      for (; i < n; ++i)
+        if (box[i].c->gameObject().layer != box[i].layer) break;
+    if (i == n) break;
+    planStale_ = true;
   }
-  for (Group& g : groups_) SortFew(g.boxes, [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
-  // The same set next step, most likely: measured in this order it comes out
-  // nearly sorted. Colliders skipped above stay in the list (they are few and
-  // transient), so the set is kept whole.
-  if (measured == stepOrder_.size()) {
-    Collider2D** out = stepOrder_.data();
-    for (const Group& g : groups_)
-      for (const Box *b = g.boxes.data(), *end = b + g.boxes.size(); b != end; ++b) *out++ = b->c;
-  }
+  Box* const box = boxes_.data();
+  for (const Group& g : groups_)
+    if (g.sorted) SortOnLeftEdge(box + g.begin, g.size());
   scratch_.clear();
-  for (size_t i = 0; i < groups_.size(); ++i) {
-    const Group& a = groups_[i];
-    if (a.boxes.empty()) continue;
-    if (!a.deaf && LayersInteract(a.layer, a.layer)) SweepWithin(a.boxes);
-    for (size_t j = i + 1; j < groups_.size(); ++j) {
-      const Group& b = groups_[j];
-      if (b.boxes.empty() || (a.deaf && b.deaf) || !LayersInteract(a.layer, b.layer)) continue;
-      SweepBetween(a.boxes, b.boxes);
+  for (const Meet& m : meets_) {
+    const Group& a = groups_[m.a];
+    const Group& b = groups_[m.b];
+    if (m.a == m.b) {
+      if (m.sweep) SweepWithin(box + a.begin, a.size());
+      else PairsWithin(box + a.begin, a.size());
+    } else if (m.sweep) {
+      SweepBetween(box + a.begin, a.size(), box + b.begin, b.size());
+    } else {
+      PairsBetween(box + a.begin, a.size(), box + b.begin, b.size());
     }
   }
   SortFew(scratch_, std::less<>());

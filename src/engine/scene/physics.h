@@ -108,38 +108,56 @@ class Physics2D {
   std::vector<Collider2D*> colliders_;   // every registered collider, by address (asked whether one still is)
   std::vector<Rigidbody2D*> bodies_;     // every registered body
   std::vector<Collider2D*> onColliders_;  // the switched-on ones, by creation order
-  // The colliders of the last step in the order its sort left them: the next
-  // step measures them in that order, so its sort finds them nearly sorted.
-  // Rebuilt from onColliders_ whenever a collider is switched on or off.
-  std::vector<Collider2D*> stepOrder_;
-  bool stepOrderStale_ = true;
   uint32_t hearingEpoch_ = 1;
   std::vector<Rigidbody2D*> onBodies_;    // the switched-on ones, by registration order
   std::vector<std::pair<Collider2D*, Collider2D*>> touching_;  // sorted pairs from the last step
   std::vector<std::pair<Collider2D*, Collider2D*>> scratch_;
   std::vector<std::pair<Collider2D*, Collider2D*>> fresh_;   // contacts that began this step
+
+  // The step's plan. The switched-on colliders, grouped by layer and by
+  // whether their object hears contacts, and which groups meet: worked out
+  // again only when a collider is switched, an object's hearing changes or a
+  // collider's object moves to another layer, so a frame only measures boxes
+  // and tests pairs. Groups that meet nothing are kept (their layers are still
+  // watched) but never measured.
   struct Box {
-    Rect r;
+    float left, right, bottom, top;  // x, x + w, y, y + h of the collider's world box
     Collider2D* c;
+    int layer;   // the object's layer when planned
+    bool deaf;   // whether nothing on the object heard contacts when planned
   };
-  // Live colliders grouped by layer and by whether their object hears
-  // contacts, each group sorted on the left edge of the boxes.
   struct Group {
     int layer = 0;
     bool deaf = false;
-    std::vector<Box> boxes;
+    bool sorted = false;   // some meeting sweeps it: kept sorted on the left edge
+    uint32_t begin = 0, end = 0;  // its boxes in boxes_
+    uint32_t size() const { return end - begin; }
   };
-  Group& GroupFor(int layer, bool deaf) {
-    if (layer >= 0 && layer < 32 && groupOf_[layer][deaf] != 0) return groups_[groupOf_[layer][deaf] - 1u];
-    return AddGroup(layer, deaf);
-  }
-  Group& AddGroup(int layer, bool deaf);
+  // Two groups that meet (a == b: a group that meets itself). Small meetings
+  // test every pair; large ones sweep the sorted groups.
+  struct Meet {
+    uint16_t a, b;
+    bool sweep;
+  };
+  std::vector<Box> boxes_;     // group after group; the measured groups first
+  uint32_t measured_ = 0;      // boxes_[0, measured_): the groups that meet something
+  std::vector<Group> groups_;
+  std::vector<Meet> meets_;
+  bool planStale_ = true;
+  uint32_t planEpoch_ = 0;     // hearingEpoch_ the plan's deafness was checked at
+  // Planning's own lists, kept to save their allocations.
+  std::vector<std::pair<Collider2D*, uint32_t>> planScratch_;  // a collider and its group
+  std::vector<uint32_t> planRank_;
+  std::vector<Group> planGroups_;
+  void Plan();
+  bool Deaf(Collider2D& c);
   bool Registered(const Collider2D* c) const;
   void Candidate(const Box& a, const Box& b);
-  void SweepWithin(const std::vector<Box>& g);
-  void SweepBetween(const std::vector<Box>& a, const std::vector<Box>& b);
-  std::vector<Group> groups_;
-  uint8_t groupOf_[32][2] = {};  // 1 + index in groups_ of (layer, deaf), 0 for none yet
+  void Touch(Collider2D* a, Collider2D* b);
+  void PairsWithin(const Box* g, size_t n);
+  void PairsBetween(const Box* a, size_t na, const Box* b, size_t nb);
+  void SweepWithin(const Box* g, size_t n);
+  void SweepBetween(const Box* a, size_t na, const Box* b, size_t nb);
   uint32_t nextOrder_ = 1;
   uint32_t nextBodyOrder_ = 1;
   uint32_t noInteract_[32] = {};  // bit b of entry a: layers a and b do not meet

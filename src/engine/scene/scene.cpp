@@ -240,13 +240,6 @@ void GameObject::PositionAndScale(Vec2& worldPosition, Vec2& worldScale) const {
   worldScale = {transform.localScale.x * p.x, transform.localScale.y * p.y};
 }
 
-Vec2 GameObject::ToParentSpace(Vec2 local) const {
-  Vec2 v{local.x * transform.localScale.x, local.y * transform.localScale.y};
-  if (transform.localRotation != 0.f) v = RotateBy(v, transform.localRotation, rotationCache_);
-  v += transform.localPosition;
-  return v;
-}
-
 Vec2 GameObject::TransformPoint(Vec2 local) const {
   Vec2 v = local;
   for (const GameObject* o = this; o; o = o->parent_) v = o->ToParentSpace(v);

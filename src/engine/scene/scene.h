@@ -417,6 +417,14 @@ class Scene {
 inline Scene& Component::scene() const { return object_->scene(); }
 inline Context& Component::ctx() const { return object_->scene().ctx(); }
 
+// Inline: every level of a world-transform walk is one of these.
+inline Vec2 GameObject::ToParentSpace(Vec2 local) const {
+  Vec2 v{local.x * transform.localScale.x, local.y * transform.localScale.y};
+  if (transform.localRotation != 0.f) v = RotateBy(v, transform.localRotation, rotationCache_);
+  v += transform.localPosition;
+  return v;
+}
+
 inline bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy();
 }

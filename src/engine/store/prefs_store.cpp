@@ -19,12 +19,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -41,6 +45,7 @@ constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;  // 
 constexpr size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;       // 16 bytes
 constexpr size_t kCheckSize = 16;       // bytes of meta 'check'
 constexpr size_t kNoncesDrawn = 128;    // nonces drawn in one go (3 KiB)
+constexpr int kAutoCheckpoint = 1000;   // log pages before a commit folds it in (SQLite's default)
 constexpr const char* kFormat = "2";    // meta 'format' of this layout
 constexpr const char* kFormat1 = "1";   // the first layout, migrated on open
 
@@ -125,12 +130,13 @@ bool RandomBytes(uint8_t* out, size_t size) {
   return got == size;
 }
 
-void SyncDir(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+// fsync of a file or folder by its name; false (and why) when it failed.
+bool SyncPath(const std::string& path, int flags, bool dataOnly, std::string* error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | flags);
+  const bool ok = fd >= 0 && (dataOnly ? ::fdatasync(fd) : ::fsync(fd)) == 0;
+  if (!ok) *error = Errno(("cannot sync " + path).c_str());
+  if (fd >= 0) ::close(fd);
+  return ok;
 }
 
 // path.damaged-YYYYMMDD-HHMMSS in local time, with -2, -3… if taken.
@@ -192,10 +198,10 @@ KeyRead ReadKey(const std::string& path, std::array<uint8_t, kInstallKeySize>* k
 }
 
 // Reads prefs.key, or makes it. The new key is written to a private temporary
-// file and linked into place, so a crash never leaves a half-written key and
-// two processes starting together agree on one key. A new key's name reaches
-// the disk with the folder's next sync (*created): the new store that follows
-// it syncs the folder once for both.
+// file and linked into place, so a killed process never leaves a half-written
+// key and two processes starting together agree on one key. A new key
+// (*created) is not synced here: nothing sealed with it is on the disk until
+// the store's first commit, which syncs it first.
 bool LoadOrCreateKey(const std::string& dir, std::array<uint8_t, kInstallKeySize>* key,
                      std::string* note, std::string* error, bool* created) {
   *created = false;
@@ -224,7 +230,7 @@ bool LoadOrCreateKey(const std::string& dir, std::array<uint8_t, kInstallKeySize
     *error = Errno(("cannot create " + tmp).c_str());
     return false;
   }
-  bool written = ::write(fd, key->data(), key->size()) == ssize_t(key->size()) && ::fsync(fd) == 0;
+  bool written = ::write(fd, key->data(), key->size()) == ssize_t(key->size());
   ::close(fd);
   if (!written) {
     *error = Errno(("cannot write " + tmp).c_str());
@@ -290,6 +296,26 @@ bool SameValue(const V& a, const V& b) {
     return std::memcmp(x, &y, sizeof y) == 0;
   }
   return a == b;
+}
+
+// The system's file layer with one change: a log that is already there is
+// opened without SQLite's create flag. With the flag SQLite syncs the folder
+// at the log's first sync, on the thread that commits, and at the quit that is
+// one more sync in a row; the store makes the log itself (MakeLog) and syncs
+// the folder with whatever else it owes (SyncOwed), mostly off that thread.
+// Null if it could not be registered: SQLite's own layer then syncs as ever.
+const char* LogMadeByTheStore() {
+  static const char* name = [] {
+    static sqlite3_vfs vfs = *sqlite3_vfs_find(nullptr);
+    static decltype(vfs.xOpen) systemOpen = vfs.xOpen;
+    vfs.zName = "df-prefs";
+    vfs.xOpen = [](sqlite3_vfs* self, sqlite3_filename file, sqlite3_file* out, int flags, int* outFlags) {
+      if ((flags & SQLITE_OPEN_WAL) && file && ::access(file, F_OK) == 0) flags &= ~SQLITE_OPEN_CREATE;
+      return systemOpen(self, file, out, flags, outFlags);
+    };
+    return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? vfs.zName : nullptr;
+  }();
+  return name;
 }
 
 std::string Blob(sqlite3_stmt* s, int col) {
@@ -404,6 +430,7 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
   if (sodium_init() < 0) return cannotUse();
   bool keyCreated = false;
   if (!LoadOrCreateKey(dir_, &install, &keyNote, &why, &keyCreated)) return cannotUse();
+  keyOwed_ = keyCreated;
   keys_ = std::make_unique<Keys>(install);
   std::memset(install.data(), 0, install.size());
   if (!linkNote.empty()) keyNote = keyNote.empty() ? linkNote : linkNote + "; " + keyNote;
@@ -418,7 +445,6 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
     return result;
   };
   auto loaded = [&](const std::string& how) {
-    if (keyCreated) SyncDir(dir_);
     result.status = PrefsOpenStatus::Ok;
     result.damagedValues = int(damagedIds_.size());
     result.readOnly = readOnly_;
@@ -461,6 +487,9 @@ PrefsOpenResult PrefsStore::Open(const std::string& dataDir) {
       // The probe also starts the log without a sync, so the first save pays
       // only its own.
       if (!CreateSchema(&why) || !ProbeWrite(&why)) return fail(why);
+      // Off this thread from the start: a store that holds nothing needs no
+      // sync before its first commit, which then seldom waits for these.
+      StartSyncer(false);
       // A link set aside held whatever the player had: that is damage, said as such.
       result.status = linkAside.empty() ? PrefsOpenStatus::CreatedNew : PrefsOpenStatus::DamagedKeptAside;
       result.keptAside = linkAside;
@@ -495,6 +524,7 @@ PrefsOpenResult PrefsStore::StartAfresh(const std::string& why, const std::strin
     CloseDb();
     return fail(reopen.empty() ? "the new store is not empty" : reopen);
   }
+  StartSyncer(false);
   result.status = PrefsOpenStatus::DamagedKeptAside;
   result.keptAside = aside;
   result.message = "prefs: " + path_ + " " + why + "; kept aside as " + aside + ", starting empty";
@@ -522,7 +552,7 @@ PrefsOpenResult PrefsStore::KeepAside(const std::string& why) {
 
 bool PrefsStore::EraseDamagedRows() {
   if (damagedIds_.empty()) return true;
-  if (!writable() || (depth_ > 0 && txnFailed_)) return false;
+  if (!writable() || (depth_ > 0 && txnFailed_) || !ReadyToCommitAlone()) return false;
   for (const std::string& id : damagedIds_) {
     sqlite3_reset(erase_);
     sqlite3_bind_blob(erase_, 1, id.data(), int(id.size()), SQLITE_STATIC);
@@ -544,6 +574,7 @@ bool PrefsStore::EraseDamagedRows() {
 // save (a full disk reads fine and fails at the first commit). It needs no
 // sync of its own, so a start does not wait for the disk.
 bool PrefsStore::ProbeWrite(std::string* reason) {
+  sqlite3_wal_autocheckpoint(db_, 0);  // a log left by a crash is not copied unsynced
   const bool ok = Exec("PRAGMA synchronous=OFF") && Exec("BEGIN IMMEDIATE") &&
                   Exec("INSERT OR REPLACE INTO meta(k, v) VALUES('opened', x'01')") && Exec("COMMIT");
   if (!ok) {
@@ -551,6 +582,7 @@ bool PrefsStore::ProbeWrite(std::string* reason) {
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
   }
   Exec("PRAGMA synchronous=FULL");
+  sqlite3_wal_autocheckpoint(db_, kAutoCheckpoint);
   return ok;
 }
 
@@ -560,10 +592,11 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode)
     return IsDamage(rc) ? LoadOutcome::Damaged : LoadOutcome::Failed;
   };
   int rc;
+  if (mode == OpenMode::ReadWrite) MakeLog();
   if (mode == OpenMode::ReadWrite)
     rc = sqlite3_open_v2(path_.c_str(), &db_,
                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                         nullptr);
+                         LogMadeByTheStore());
   else
     rc = sqlite3_open_v2(FileUri(path_, mode == OpenMode::Immutable ? "immutable=1" : "mode=ro").c_str(), &db_,
                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
@@ -675,10 +708,12 @@ PrefsStore::LoadOutcome PrefsStore::LoadFile(std::string* reason, OpenMode mode)
   return LoadOutcome::Loaded;
 }
 
-// A new store is built whole beside its place and renamed into it: a kill or
-// a power cut leaves no store or a whole empty one, never half of one, and it
-// costs one sync of the file and one of the folder (which also carries a new
-// key's name). Built in place through SQLite's journals it took nine.
+// A new store is built whole beside its place and renamed into it: a kill at
+// any moment leaves no store or a whole empty one, never half of one. It is
+// not synced here: a store that holds nothing loses nothing to a power cut,
+// and its first commit syncs the file and the folder (which also carries a
+// new key's name) before that commit counts. Built in place through SQLite's
+// journals it took nine syncs, and synced here three on every first start.
 bool PrefsStore::CreateSchema(std::string* reason) {
   CloseDb();
   const std::string fresh = path_ + ".new";
@@ -719,12 +754,6 @@ bool PrefsStore::CreateSchema(std::string* reason) {
   exec("COMMIT");
   exec("PRAGMA journal_mode=WAL");  // marks the file: every later open writes through the log
   if (db) sqlite3_close(db);
-  if (ok) {
-    const int fd = ::open(fresh.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    ok = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!ok) *reason = Errno(("creating the store: cannot sync " + fresh).c_str());
-  }
   if (ok && ::rename(fresh.c_str(), path_.c_str()) != 0) {
     ok = false;
     *reason = Errno(("creating the store: cannot rename " + fresh).c_str());
@@ -733,7 +762,11 @@ bool PrefsStore::CreateSchema(std::string* reason) {
     removeFresh();
     return false;
   }
-  SyncDir(dir_);
+  // Held open until SQLite lets go of the file: closing any other descriptor
+  // of it would drop the locks SQLite holds on it (POSIX locks are per
+  // process), so the owed sync goes through this one.
+  storeFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  storeOwed_ = true;
   // Opened as any existing store, so that a new one and an old one are read,
   // journalled and written the same way.
   std::string why;
@@ -746,16 +779,143 @@ bool PrefsStore::CreateSchema(std::string* reason) {
 }
 
 void PrefsStore::CloseDb() {
+  JoinSyncer();
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
   upsert_ = erase_ = nullptr;
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  // A file closed with its sync still owed never held anything: it is a new
+  // store given up or set aside, or Close synced it.
+  if (storeFd_ >= 0) ::close(storeFd_);
+  storeFd_ = -1;
+  storeOwed_ = folderOwed_ = false;
 }
 
-void PrefsStore::Close() {
+void PrefsStore::MakeLog() {
+  if (!LogMadeByTheStore()) return;
+  // Only where SQLite would make it at its first read: beside a file whose
+  // header marks it as written through a log. Anything else (empty, odd,
+  // another program's, garbage) gets nothing added beside it.
+  struct stat st;
+  if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  char header[20] = {};
+  const int db = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (db < 0) return;
+  const bool logged = ::pread(db, header, sizeof header, 0) == ssize_t(sizeof header) &&
+                      std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
+  // Closed before SQLite opens the file: no lock of its own to drop yet.
+  ::close(db);
+  if (!logged) return;
+  const int fd = ::open((path_ + "-wal").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 0777);
+  if (fd >= 0) ::close(fd);
+  // A log found there may be one whose name never reached the disk either.
+  folderOwed_ = true;
+}
+
+bool PrefsStore::SyncOwed(bool log, std::string* error) {
+  bool ok = true;
+  const std::string keyPath = dir_ + "/prefs.key";
+  const int keyFd = keyOwed_ ? ::open(keyPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
+  const int storeFd = storeOwed_ ? storeFd_ : -1;
+  // Both new files' bytes are sent first, so that one journal commit carries
+  // them both: a sync each would wait for two, and on a busy disk a commit
+  // is tens of milliseconds.
+  for (int fd : {keyFd, storeFd})
+    if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (keyOwed_ && (keyFd < 0 || ::fsync(keyFd) != 0)) {
+    ok = false;
+    *error = Errno(("cannot sync " + keyPath).c_str());
+  }
+  if (keyFd >= 0) ::close(keyFd);
+  if (ok && storeOwed_) {
+    ok = storeFd >= 0 ? ::fsync(storeFd) == 0 : SyncPath(path_, 0, false, error);
+    if (!ok && storeFd >= 0) *error = Errno(("cannot sync " + path_).c_str());
+  }
+  if (ok && (keyOwed_ || storeOwed_ || folderOwed_)) ok = SyncPath(dir_, O_DIRECTORY, false, error);
+  if (ok) keyOwed_ = storeOwed_ = folderOwed_ = false;
+  // SQLite holds no lock on the log itself (its locks live in -shm and the
+  // file), so a descriptor of our own may come and go.
+  if (ok && log) ok = SyncPath(path_ + "-wal", 0, true, error);
+  return ok;
+}
+
+bool PrefsStore::SyncBeforeCommit() {
+  if (!JoinSyncer()) return false;
+  std::string why;
+  if (SyncOwed(false, &why)) return true;
+  lastError_ = why;
+  return false;
+}
+
+bool PrefsStore::ReadyToCommitAlone() { return depth_ > 0 || SyncBeforeCommit(); }
+
+void PrefsStore::StartSyncer(bool log) {
+  {
+    std::lock_guard<std::mutex> lock(syncMutex_);
+    if (syncerRunning_) {
+      logWanted_ = logWanted_ || log;  // it syncs the log too before it ends
+      return;
+    }
+  }
+  if (syncer_.joinable()) syncer_.join();
+  if (!syncerOk_) return;  // JoinSyncer tries again, on this thread
+  logWanted_ = log;
+  syncerRunning_ = true;
+  syncer_ = std::thread([this] {
+    std::string why;
+    bool ok = SyncOwed(false, &why);
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(syncMutex_);
+        if (!ok || !logWanted_) {
+          syncerRunning_ = false;
+          break;
+        }
+        logWanted_ = false;
+      }
+      ok = SyncPath(path_ + "-wal", 0, true, &why);
+    }
+    syncerOk_ = ok;
+    syncerError_ = why;
+  });
+}
+
+bool PrefsStore::JoinSyncer() {
+  if (syncer_.joinable()) syncer_.join();
+  syncerRunning_ = false;
+  if (syncerOk_) return true;
+  // Once more before giving up: the commit that needed it stays in the log.
+  std::string why;
+  syncerOk_ = SyncOwed(true, &why);
+  if (!syncerOk_) lastError_ = syncerError_ + "; again: " + why;
+  return syncerOk_;
+}
+
+bool PrefsStore::Close() {
   if (depth_ > 0) Rollback();
+  bool ok = JoinSyncer();
+  if (db_ && !readOnly_ && ok) {
+    std::string why;
+    ok = SyncOwed(false, &why);
+    if (!ok) lastError_ = why;
+  }
+  if (db_ && closeOwed_) {
+    // The checkpoint syncs the log, copies it into the file and syncs that;
+    // if it cannot finish, the log alone is synced and the next open reads it.
+    int logFrames = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    if (rc != SQLITE_OK || copied < logFrames) {
+      std::string why;
+      if (!SyncPath(path_ + "-wal", 0, true, &why)) {
+        ok = false;
+        lastError_ = why;
+      }
+    }
+  }
+  closeOwed_ = false;
   CloseDb();
+  return ok;
 }
 
 bool PrefsStore::Exec(const char* sql) {
@@ -776,6 +936,13 @@ std::string PrefsStore::NameId(const std::string& key) const {
 }
 
 std::string PrefsStore::Seal(const std::string& id, const std::string& key, const Value& v) {
+  unsigned char nonce[kNonceSize];
+  DrawNonce(nonce);
+  return Seal(id, key, v, nonce);
+}
+
+std::string PrefsStore::Seal(const std::string& id, const std::string& key, const Value& v,
+                             const unsigned char* nonce) const {
   std::string plain;
   plain.reserve(3 + key.size() + 8);
   std::visit(
@@ -802,7 +969,7 @@ std::string PrefsStore::Seal(const std::string& id, const std::string& key, cons
   // data, so a value moved under another row fails its check.
   std::string blob(kNonceSize + plain.size() + kTagSize, '\0');
   auto* out = reinterpret_cast<unsigned char*>(blob.data());
-  DrawNonce(out);
+  std::memcpy(out, nonce, kNonceSize);
   unsigned long long written = 0;
   crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonceSize, &written, U(plain), plain.size(), U(id), id.size(),
                                              nullptr, out, keys_->value.data());
@@ -882,7 +1049,10 @@ bool PrefsStore::Decode(std::string_view plain, const std::string& id,
 // check are carried over as they were (they still mark damage to the load).
 bool PrefsStore::MigrateFormat1(const std::vector<std::pair<std::string, std::string>>& unreadable,
                                 std::string* reason) {
-  bool ok = Exec("BEGIN IMMEDIATE") && Exec("DELETE FROM prefs");
+  std::string owed;
+  bool ok = SyncOwed(false, &owed);  // the log's name first: the commit below counts at once
+  if (!ok) lastError_ = owed;
+  ok = ok && Exec("BEGIN IMMEDIATE") && Exec("DELETE FROM prefs");
   {
     Stmt put(db_, "INSERT OR REPLACE INTO prefs(id, v) VALUES(?1, ?2)");
     auto row = [&](const std::string& id, const std::string& blob) {
@@ -998,21 +1168,110 @@ bool PrefsStore::Set(const std::string& key, Value value) {
   // costs what changed since the last one, and stores the same.
   if (it != values_.end() && SameValue(it->second.value, value) && (damagedIds_.empty() || !damagedIds_.count(id)))
     return true;
-  std::string blob = Seal(id, key, value);
-  sqlite3_reset(upsert_);
-  sqlite3_bind_blob(upsert_, 1, id.data(), int(id.size()), SQLITE_STATIC);
-  sqlite3_bind_blob(upsert_, 2, blob.data(), int(blob.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(upsert_);
-  sqlite3_reset(upsert_);
-  if (rc != SQLITE_DONE) {
-    lastError_ = sqlite3_errmsg(db_);
-    if (depth_ > 0) txnFailed_ = true;
-    return false;
-  }
+  if (!ReadyToCommitAlone() || !Upsert(id, Seal(id, key, value))) return false;
   if (depth_ > 0) RememberForUndo(key, id);
   damagedIds_.erase(id);
   values_[key] = Entry{std::move(value), std::move(id)};
   return true;
+}
+
+bool PrefsStore::Upsert(const std::string& id, const std::string& blob) {
+  sqlite3_reset(upsert_);
+  sqlite3_bind_blob(upsert_, 1, id.data(), int(id.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(upsert_, 2, blob.data(), int(blob.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(upsert_);
+  sqlite3_reset(upsert_);
+  if (rc == SQLITE_DONE) return true;
+  lastError_ = sqlite3_errmsg(db_);
+  if (depth_ > 0) txnFailed_ = true;
+  return false;
+}
+
+bool PrefsStore::SetAll(std::vector<Item>& items) {
+  if (!writable() || (depth_ > 0 && txnFailed_)) {
+    bool ok = true;
+    for (Item& item : items) ok = Set(item.key, std::move(item.value)) && ok;
+    return ok;
+  }
+  Transaction txn(*this);
+  if (txnFailed_) {
+    lastError_ = "the transaction could not start: " + lastError_;
+    return false;
+  }
+  // What the file already holds is skipped, as Set skips it.
+  struct Job {
+    Item* item;
+    std::string id;
+    std::string blob;
+    unsigned char nonce[kNonceSize];
+  };
+  std::vector<Job> jobs;
+  jobs.reserve(items.size());
+  bool ok = true;
+  for (Item& item : items) {
+    if (item.key.size() > 0xffff) {
+      lastError_ = "key too long";
+      ok = false;
+      continue;
+    }
+    auto it = values_.find(item.key);
+    if (it == values_.end()) {
+      jobs.push_back({&item, {}, {}, {}});
+      continue;
+    }
+    if (SameValue(it->second.value, item.value) && (damagedIds_.empty() || !damagedIds_.count(it->second.id))) continue;
+    jobs.push_back({&item, it->second.id, {}, {}});
+  }
+  for (Job& j : jobs) DrawNonce(j.nonce);
+  // Sealing (and a new key's row id) is half a value's cost and needs nothing
+  // but the keys: a helper seals blocks ahead while this thread writes the
+  // rows in order, sealing a block itself whenever none is ready. One helper
+  // balances the two halves; more measured slower (their start and their
+  // allocators cost more than they seal).
+  constexpr size_t kBlock = 32;     // values sealed at a time
+  constexpr unsigned kHelpers = 1;  // threads beside this one
+  const size_t blocks = (jobs.size() + kBlock - 1) / kBlock;
+  std::vector<std::atomic<bool>> sealed(blocks);
+  std::atomic<size_t> next{0};
+  auto sealBlock = [&](size_t b) {
+    for (size_t i = b * kBlock; i < std::min(jobs.size(), (b + 1) * kBlock); ++i) {
+      Job& j = jobs[i];
+      if (j.id.empty()) j.id = NameId(j.item->key);
+      j.blob = Seal(j.id, j.item->key, j.item->value, j.nonce);
+    }
+    sealed[b].store(true, std::memory_order_release);
+    sealed[b].notify_one();
+  };
+  auto help = [&] {
+    for (size_t b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) sealBlock(b);
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 0; t + 1 < std::min<size_t>(blocks, kHelpers + 1); ++t) {
+    try {
+      helpers.emplace_back(help);
+    } catch (const std::system_error&) {
+      break;  // fewer hands, same work
+    }
+  }
+  values_.reserve(values_.size() + jobs.size());
+  undo_.reserve(undo_.size() + jobs.size());
+  bool written = true;
+  for (size_t b = 0; b < blocks; ++b) {
+    while (!sealed[b].load(std::memory_order_acquire)) {
+      if (const size_t mine = next.fetch_add(1); mine < blocks) sealBlock(mine);
+      else sealed[b].wait(false, std::memory_order_acquire);
+    }
+    for (size_t i = b * kBlock; written && i < std::min(jobs.size(), (b + 1) * kBlock); ++i) {
+      Job& j = jobs[i];
+      written = Upsert(j.id, j.blob);
+      if (!written) break;
+      RememberForUndo(j.item->key, j.id);
+      damagedIds_.erase(j.id);
+      values_[j.item->key] = Entry{std::move(j.item->value), std::move(j.id)};
+    }
+  }
+  for (std::thread& t : helpers) t.join();
+  return txn.Commit() && written && ok;
 }
 
 bool PrefsStore::DeleteKey(const std::string& key) {
@@ -1029,6 +1288,7 @@ bool PrefsStore::DeleteKey(const std::string& key) {
     lastError_ = "an earlier write of this transaction failed";
     return false;
   }
+  if (!ReadyToCommitAlone()) return false;
   sqlite3_reset(erase_);
   sqlite3_bind_blob(erase_, 1, id.data(), int(id.size()), SQLITE_STATIC);
   int rc = sqlite3_step(erase_);
@@ -1044,13 +1304,20 @@ bool PrefsStore::DeleteKey(const std::string& key) {
   return true;
 }
 
-bool PrefsStore::Begin() {
+bool PrefsStore::Begin(Sync sync) {
   if (!writable()) {
     lastError_ = db_ ? "the store cannot be written" : "the store is not open";
     return false;
   }
   if (depth_++ == 0) {
     undo_.clear();
+    // SQLite takes its sync level outside a transaction only.
+    txnSync_ = sync;
+    if (sync != Sync::Now) {
+      // Nor may a checkpoint copy an unsynced log into the file meanwhile.
+      Exec("PRAGMA synchronous=OFF");
+      sqlite3_wal_autocheckpoint(db_, 0);
+    }
     // A transaction that could not start still counts as open, failed: the
     // writes that follow are refused rather than committed one by one.
     txnFailed_ = !Exec("BEGIN IMMEDIATE");
@@ -1064,16 +1331,37 @@ bool PrefsStore::Commit() {
     return false;
   }
   if (--depth_ > 0) return !txnFailed_;
-  bool ok = !txnFailed_ && Exec("COMMIT");
+  // An earlier save, and a new store's key and file, are on the disk before
+  // this one counts: saves reach the disk in the order they were made. A
+  // later sync keeps that order by itself (the background thread syncs what
+  // is owed first; Close joins it).
+  bool ok = !txnFailed_;
+  if (ok && txnSync_ == Sync::Now) ok = SyncBeforeCommit();
+  ok = ok && Exec("COMMIT");
   if (!ok) {
     std::string why = txnFailed_ ? "a write of the transaction failed" : lastError_;
     if (db_ && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
     RestoreUndo();
     lastError_ = why;
   }
+  EndSync(ok);
   txnFailed_ = false;
   undo_.clear();
   return ok;
+}
+
+void PrefsStore::EndSync(bool committed) {
+  const Sync sync = txnSync_;
+  txnSync_ = Sync::Now;
+  if (sync == Sync::Now || !db_) return;
+  Exec("PRAGMA synchronous=FULL");
+  sqlite3_wal_autocheckpoint(db_, kAutoCheckpoint);
+  if (!committed) return;
+  if (sync == Sync::ByClose) {
+    closeOwed_ = true;
+    return;
+  }
+  StartSyncer(true);
 }
 
 void PrefsStore::Rollback() {
@@ -1082,6 +1370,7 @@ void PrefsStore::Rollback() {
   RestoreUndo();
   // An inner rollback sinks the outer levels too: they stay open, failed.
   txnFailed_ = --depth_ > 0;
+  if (depth_ == 0) EndSync(false);
 }
 
 }  // namespace df

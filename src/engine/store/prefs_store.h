@@ -13,6 +13,12 @@
 // commit), so a process killed at any moment leaves the previous or the new
 // save, never a mix. Outside a transaction each set commits by itself.
 //
+// A new store costs no sync until something is stored in it: the install key,
+// the file and the folder reach the disk with its first commit. A commit may
+// also leave its sync to a background thread (Sync::Soon) or to the Close that
+// follows it (Sync::ByClose); every later commit and Close wait for it, so the
+// order of saves on the disk is the order they were made in.
+//
 // Types are kept apart: a key set as an int reads as the default through
 // GetString, as an absent key would. Bools are stored as their own type.
 //
@@ -24,9 +30,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -69,7 +77,9 @@ class PrefsStore {
                                     std::string* error = nullptr, std::string* attempted = nullptr);
 
   PrefsOpenResult Open(const std::string& dataDir);
-  void Close();  // an open transaction is rolled back
+  // An open transaction is rolled back. False (lastError() says why) when what
+  // was committed could not be brought to the disk.
+  bool Close();
   bool IsOpen() const { return db_ != nullptr; }
   // Open and able to save. A store on a read-only or full disk is read and then
   // held in memory alone: it never writes, so it never overwrites the save.
@@ -83,6 +93,17 @@ class PrefsStore {
   bool SetInt(const std::string& key, int value);
   bool SetFloat(const std::string& key, float value);
   bool SetBool(const std::string& key, bool value);
+
+  using Value = std::variant<std::string, int, float, bool>;
+  struct Item {
+    std::string key;
+    Value value;
+  };
+  // The setters over many values, in one transaction (the open one, or one of
+  // its own): the same rows, with the values that changed sealed on a second
+  // thread while this one writes them. A whole save is hundreds of values.
+  // The items' values are moved from.
+  bool SetAll(std::vector<Item>& items);
 
   std::string GetString(const std::string& key, std::string_view fallback = {}) const;
   int GetInt(const std::string& key, int fallback = 0) const;
@@ -101,7 +122,14 @@ class PrefsStore {
   // its Commit() or Rollback(), even when it returned false (the transaction
   // is then open but failed: writes are refused and Commit reports false).
   // Transaction does the pairing.
-  bool Begin();
+  // When a transaction is on the disk. Now: before Commit returns. Soon: a
+  // moment later, synced on a background thread (for a save whose loss to a
+  // power cut within that moment costs nothing, such as a time stamp).
+  // ByClose: at Close, which must follow at once; its checkpoint syncs the log
+  // and the file, one sync fewer than a commit and then a close.
+  enum class Sync { Now, Soon, ByClose };
+  // Only the outermost level's Sync counts.
+  bool Begin(Sync sync = Sync::Now);
   bool Commit();  // false (and everything rolled back) when the write failed
   void Rollback();
   bool inTransaction() const { return depth_ > 0; }
@@ -123,7 +151,6 @@ class PrefsStore {
   const std::string& lastError() const { return lastError_; }
 
  private:
-  using Value = std::variant<std::string, int, float, bool>;
   struct Entry {
     Value value;
     std::string id;  // the row's disguised name
@@ -147,8 +174,29 @@ class PrefsStore {
   PrefsOpenResult StartAfresh(const std::string& why, const std::string& note);
   bool CreateSchema(std::string* reason);
   void CloseDb();
+  // The syncs a new store left for its first commit (key, file, folder), then
+  // the log's if `log`; false, with *error set, when one failed.
+  bool SyncOwed(bool log, std::string* error);
+  // Makes prefs.db-wal before SQLite opens the file, so that the folder sync
+  // its name needs is one the store owes, not one SQLite makes mid-commit.
+  void MakeLog();
+  // Syncs what is owed on a background thread, then the log if `log` (a
+  // thread already at it takes the log on too).
+  void StartSyncer(bool log);
+  // Waits for the background sync; false if it failed and a second try too.
+  bool JoinSyncer();
+  // Before a commit that counts at once: what an earlier save or a new store
+  // left unsynced is synced first.
+  bool SyncBeforeCommit();
+  bool ReadyToCommitAlone();  // the same for a write outside a transaction
+  // After the outermost Commit or Rollback: back to syncing every commit, and
+  // the sync a committed Soon or ByClose transaction asked for.
+  void EndSync(bool committed);
   std::string NameId(const std::string& key) const;
   std::string Seal(const std::string& id, const std::string& key, const Value& v);
+  std::string Seal(const std::string& id, const std::string& key, const Value& v, const unsigned char* nonce) const;
+  // Writes one sealed row; false (the transaction failed) when SQLite refused.
+  bool Upsert(const std::string& id, const std::string& blob);
   void DrawNonce(unsigned char* out);
   bool Unseal(const std::string& id, std::string_view blob, std::string* key, Value* v) const;
   bool UnsealFormat1(const std::string& id, std::string_view blob, std::string* key, Value* v) const;
@@ -170,6 +218,22 @@ class PrefsStore {
   bool readOnly_ = false;                        // read, but never written
   mutable bool damaged_ = false;
   std::string lastError_;
+  // What a new store has not synced yet; set by its creation, cleared by the
+  // first sync that carries it.
+  bool keyOwed_ = false;     // prefs.key's bytes and name
+  bool storeOwed_ = false;   // prefs.db's bytes and the folder's entries
+  bool folderOwed_ = false;  // the folder's entry of the log (MakeLog)
+  bool closeOwed_ = false;   // a Sync::ByClose commit waits for the close
+  int storeFd_ = -1;         // prefs.db, held while SQLite has it open (see CreateSchema)
+  Sync txnSync_ = Sync::Now;  // of the open transaction
+  // The background sync. While it runs it alone touches the owed flags and
+  // storeFd_; everything else that does joins it first.
+  std::thread syncer_;
+  std::mutex syncMutex_;       // guards the two flags below while it runs
+  bool syncerRunning_ = false;
+  bool logWanted_ = false;     // a Soon commit waits for the log's sync
+  bool syncerOk_ = true;       // what it reported, read once joined
+  std::string syncerError_;    // and why it failed
   // Nonces drawn ahead, many in one system call: a save seals hundreds of
   // values, and one call for each was a large part of its cost. Each is
   // handed out once.
@@ -180,7 +244,7 @@ class PrefsStore {
 // Begin() on construction; rolls back on destruction unless Commit() ran.
 class PrefsStore::Transaction {
  public:
-  explicit Transaction(PrefsStore& store) : store_(store) { store.Begin(); }
+  explicit Transaction(PrefsStore& store, Sync sync = Sync::Now) : store_(store) { store.Begin(sync); }
   ~Transaction() {
     if (open_) store_.Rollback();
   }
