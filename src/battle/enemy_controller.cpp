@@ -103,10 +103,15 @@ Money EnemyController::CalculateExponentialFunc(float x, int n) {
 void EnemyController::PlaceHpAndShadow() {
   if (!body) return;
   const Vec2 b = body->position();
-  if (hp) hp->SetPosition(b + initHpbarLocalPos);
-  if (shadow) shadow->SetPosition(Vec2{b.x, initPosY} + initShadowLocalPos);
+  // All three hang below this object: its parents are walked once for them.
+  GameObject* objects[3];
+  Vec2 world[3];
+  size_t n = 0;
+  if (hp) objects[n] = hp, world[n++] = b + initHpbarLocalPos;
+  if (shadow) objects[n] = shadow, world[n++] = Vec2{b.x, initPosY} + initShadowLocalPos;
   // The hit collider follows the body.
-  if (coll) coll->gameObject().SetPosition(b);
+  if (coll) objects[n] = &coll->gameObject(), world[n++] = b;
+  gameObject().SetChildPositions(objects, world, n);
 }
 
 void EnemyController::Update() { PlaceHpAndShadow(); }

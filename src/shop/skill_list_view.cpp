@@ -63,11 +63,17 @@ void SkillListView::Expose(Registry& r) {
 }
 
 void SkillSlotShake::Update() {
-  if (!animator_) animator_ = gameObject().GetComponent<Animator>();
+  if (!animator_) {
+    animator_ = gameObject().GetComponent<Animator>();
+    if (animator_) animator_->WakeOnBoolSet(this);
+  }
   static const std::string kShake = "Shake";  // made once, not on every frame's ask
   float& rotation = gameObject().transform.localRotation;
   if (!animator_ || !animator_->GetBool(kShake)) {
     rotation = 0.f;  // at rest: no clock, no sine
+    // Nothing else turns a slot, so it stays at rest until its Animator's
+    // bools change. Without an Animator there is nothing to wake it.
+    if (animator_) SleepUpdates();
     return;
   }
   const double t = ctx().time.realtimeSinceStartup;

@@ -3,6 +3,7 @@
 // on and off around the one running.
 #include <functional>
 
+#include "engine/ui/ui.h"
 #include "engine_fixture.h"
 
 namespace df::testing {
@@ -74,6 +75,43 @@ TEST_F(LiveComponentsTest, SwitchesDuringTheWalkTakeEffectAheadOfTheRunningCompo
   c->SetEnabled(true);
   Frames(2);
   EXPECT_EQ(journal, (Journal{"a", "b", "c", "e", "a", "b", "c", "e"}));
+}
+
+TEST_F(LiveComponentsTest, ASleepingComponentIsSkippedUntilWokenAheadOrBehindTheWalk) {
+  Step* a = Make("a");
+  Step* b = Make("b");
+  Step* c = Make("c");
+  auto* anim = b->gameObject().AddComponent<Animator>();
+  anim->WakeOnBoolSet(b);
+  Frames(1);
+  b->then = [&] { b->SleepUpdates(); };
+  journal.clear();
+  Frames(2);
+  EXPECT_EQ(journal, (Journal{"a", "b", "c", "a", "c"}));
+
+  // Woken ahead of the walk: this frame; behind it: the next one.
+  journal.clear();
+  b->then = nullptr;
+  a->then = [&] { b->WakeUpdates(); a->then = nullptr; };
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"a", "b", "c"}));
+  b->SleepUpdates();
+  journal.clear();
+  c->then = [&] { b->WakeUpdates(); c->then = nullptr; };
+  Frames(2);
+  EXPECT_EQ(journal, (Journal{"a", "c", "a", "b", "c"}));
+
+  // Asleep through a switch off and on; an Animator's bool wakes its watcher.
+  b->SleepUpdates();
+  b->gameObject().SetActive(false);
+  b->gameObject().SetActive(true);
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"a", "c"}));
+  anim->SetBool("Shake", false);
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"a", "b", "c"}));
 }
 
 }  // namespace

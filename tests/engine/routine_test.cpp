@@ -79,6 +79,34 @@ TEST_F(RoutineTest, WaitsCountGameOrRealTimeInWholeFrames) {
   }
 }
 
+// Notes `name` after each of three waits of one kind (0 a frame, 1 game time, 2 real time).
+Routine NoteAfter(std::vector<std::string>& log, std::string name, int kind) {
+  for (int i = 0; i < 3; ++i) {
+    if (kind == 0) co_await NextFrame{};
+    else if (kind == 1) co_await WaitSeconds{0.05f};
+    else co_await WaitRealSeconds{0.05f};
+    log.push_back(name);
+  }
+}
+
+TEST_F(RoutineTest, RoutinesDueOnOneFrameResumeInTheOrderTheyStartedWhateverTheyWaitFor) {
+  runner->StartCoroutine(NoteAfter(log, "g1", 1));
+  runner->StartCoroutine(NoteAfter(log, "f", 0));
+  const uint32_t stopped = runner->StartCoroutine(NoteAfter(log, "s", 1));
+  runner->StartCoroutine(NoteAfter(log, "r", 2));
+  runner->StartCoroutine(NoteAfter(log, "g2", 1));
+  runner->StopCoroutine(stopped);
+  Frames(3);  // 0.05 s
+  EXPECT_EQ(log, (std::vector<std::string>{"f", "f", "g1", "f", "r", "g2"}));
+  log.clear();
+  Frames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"g1", "r", "g2"}));
+  log.clear();
+  Frames(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"g1", "r", "g2"}));
+  EXPECT_EQ(scene.routines().count(), 0u);
+}
+
 TEST_F(RoutineTest, TimeScaleZeroHoldsGameTimeWaitsUntilRestored) {
   int at = -1;
   runner->StartCoroutine(WaitThenNote(at, ctx.time, 0.1f, false));

@@ -93,6 +93,7 @@ uint32_t Routines::Start(Component* owner, Routine routine) {
   bool alive = Resume(*e);
   e = FindEntry(id);
   if (e && !alive) e->stopped = anyStopped_ = true;
+  if (e && alive && !e->stopped) File(*e);
   --stepping_;
   if (stepping_ == 0) Compact();
   return id;
@@ -202,16 +203,77 @@ size_t Routines::count() const {
   return n;
 }
 
+void Routines::File(Entry& e) {
+  ++e.filed;
+  if (e.wait == Routine::Wait::Game || e.wait == Routine::Wait::Real) {
+    auto& heap = e.wait == Routine::Wait::Game ? gameTimers_ : realTimers_;
+    heap.push_back({e.until, e.id, e.filed});
+    std::push_heap(heap.begin(), heap.end(), [](const Timer& a, const Timer& b) { return a.until > b.until; });
+    if (heap.size() > 64 + 2 * entries_.size()) DropStaleTimers();
+    return;
+  }
+  const Visit v{e.id, static_cast<uint32_t>(&e - entries_.data())};
+  // Ids mostly come in rising order; a nested start files the inner routine first.
+  if (polled_.empty() || polled_.back().id < e.id) {
+    polled_.push_back(v);
+    return;
+  }
+  auto at = std::lower_bound(polled_.begin(), polled_.end(), e.id, [](const Visit& a, uint32_t id) { return a.id < id; });
+  if (at == polled_.end() || at->id != e.id) polled_.insert(at, v);
+}
+
+void Routines::TakeDue(std::vector<Timer>& heap, double now, std::vector<Visit>& out) {
+  auto later = [](const Timer& a, const Timer& b) { return a.until > b.until; };
+  while (!heap.empty() && now + kEpsilon >= heap.front().until) {
+    const Timer t = heap.front();
+    std::pop_heap(heap.begin(), heap.end(), later);
+    heap.pop_back();
+    // A routine stopped or resumed since it filed this timer left it behind.
+    const Entry* e = FindEntry(t.id);
+    if (!e || e->stopped || e->filed != t.filed) continue;
+    // Few are due at once: each goes to its place among the polled ids.
+    const Visit v{t.id, static_cast<uint32_t>(e - entries_.data())};
+    out.insert(std::upper_bound(out.begin(), out.end(), t.id, [](uint32_t id, const Visit& a) { return id < a.id; }), v);
+  }
+}
+
+void Routines::DropStaleTimers() {
+  auto later = [](const Timer& a, const Timer& b) { return a.until > b.until; };
+  for (auto* heap : {&gameTimers_, &realTimers_}) {
+    std::erase_if(*heap, [this](const Timer& t) {
+      const Entry* e = FindEntry(t.id);
+      return !e || e->stopped || e->filed != t.filed;
+    });
+    std::make_heap(heap->begin(), heap->end(), later);
+  }
+}
+
 void Routines::Step() {
   ++stepping_;
   const Time& time = scene_.ctx().time;
-  const size_t n = entries_.size();
-  for (size_t i = 0; i < n && i < entries_.size(); ++i) {
-    if (entries_[i].stopped || !Ready(entries_[i], time)) continue;
-    const uint32_t id = entries_[i].id;
-    bool alive = Resume(entries_[i]);
-    if (!alive)
-      if (Entry* e = FindEntry(id)) e->stopped = anyStopped_ = true;
+  // This step's visits: every polled routine and the timers due now, in id
+  // order. What files itself meanwhile (a resumed or a new routine) waits
+  // for the next step.
+  due_.clear();
+  due_.swap(polled_);
+  if (!gameTimers_.empty() && time.time + kEpsilon >= gameTimers_.front().until)
+    TakeDue(gameTimers_, time.time, due_);
+  if (!realTimers_.empty() && time.realtimeSinceStartup + kEpsilon >= realTimers_.front().until)
+    TakeDue(realTimers_, time.realtimeSinceStartup, due_);
+  // Entries are only appended during a step (stops are compacted after it),
+  // so an index found stays the entry's.
+  for (const Visit& visit : due_) {
+    Entry* found = visit.at < entries_.size() && entries_[visit.at].id == visit.id ? &entries_[visit.at] : FindEntry(visit.id);
+    if (!found || found->stopped) continue;
+    const size_t at = static_cast<size_t>(found - entries_.data());
+    if (!Ready(*found, time)) {
+      File(*found);
+      continue;
+    }
+    const bool alive = Resume(*found);
+    Entry& e = entries_[at];
+    if (!alive) e.stopped = anyStopped_ = true;
+    else if (!e.stopped) File(e);
   }
   --stepping_;
   if (stepping_ == 0) Compact();

@@ -132,6 +132,17 @@ class Routines {
     Routine::Wait wait = Routine::Wait::None;
     double until = 0;                 // game or real seconds, for those waits
     Routine::Handle leaf;             // the innermost frame, for Wait::Until
+    uint32_t filed = 0;               // counts fillings: a timer of an older one is stale
+  };
+  // A routine waiting for a time, in a heap that hands out the earliest first.
+  struct Timer {
+    double until;
+    uint32_t id;
+    uint32_t filed;
+  };
+  struct Visit {
+    uint32_t id;
+    uint32_t at;  // where the entry was when filed: looked up by id only once it moved
   };
   Entry* FindEntry(uint32_t id);
   const Entry* FindEntry(uint32_t id) const;
@@ -144,9 +155,22 @@ class Routines {
   static Routine::Handle Leaf(Routine::Handle root);
   static void DestroyChain(Routine::Handle root);
   void Compact();
+  // Puts a routine that suspended where the next step looks for it: a time
+  // wait in its timer heap, anything else in the list asked every step.
+  void File(Entry& e);
+  // Moves the ids of the timers due at `now` from the heap to `out`.
+  void TakeDue(std::vector<Timer>& heap, double now, std::vector<Visit>& out);
+  void DropStaleTimers();
 
   Scene& scene_;
   std::vector<Entry> entries_;                            // sorted by id
+  // Ids of the routines every step asks (a frame, a test, a nested start),
+  // sorted; the ones waiting for game or real time sit in the heaps and are
+  // asked only once due. A step visits both in id order, as a walk over
+  // every routine would.
+  std::vector<Visit> polled_;
+  std::vector<Visit> due_;  // the step's visits, kept for its capacity
+  std::vector<Timer> gameTimers_, realTimers_;
   std::unordered_map<const Component*, uint32_t> perOwner_;  // entries per owner, stopped ones included
   uint32_t nextId_ = 1;
   int stepping_ = 0;

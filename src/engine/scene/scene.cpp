@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <ostream>
 
@@ -30,6 +31,18 @@ void Component::SetEnabled(bool on) {
   if (!object_ || !object_->activeInHierarchy()) return;
   if (on) object_->scene().Activate(this);
   else object_->scene().Deactivate(this);
+}
+
+void Component::SleepUpdates() {
+  if (asleep_) return;
+  asleep_ = true;
+  if (object_) object_->scene().SyncLive(this);
+}
+
+void Component::WakeUpdates() {
+  if (!asleep_) return;
+  asleep_ = false;
+  if (object_) object_->scene().SyncLive(this);
 }
 
 uint32_t Component::StartCoroutine(Routine routine) {
@@ -246,12 +259,53 @@ Vec2 GameObject::TransformPoint(Vec2 local) const {
   return v;
 }
 
-Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
-  Vec2 v = parent_ ? parent_->InverseTransformPoint(world) : world;
+inline Vec2 GameObject::FromParentSpace(Vec2 v) const {
   v -= transform.localPosition;
   if (transform.localRotation != 0.f) v = RotateBy(v, -transform.localRotation, inverseRotationCache_);
   return {transform.localScale.x != 0 ? v.x / transform.localScale.x : 0.f,
           transform.localScale.y != 0 ? v.y / transform.localScale.y : 0.f};
+}
+
+Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
+  Vec2 v = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return FromParentSpace(v);
+}
+
+void GameObject::SetChildPositions(GameObject* const* objects, const Vec2* world, size_t n) {
+  // The chain from this object up to its root, walked down from the root.
+  // A level that only moves skips what is exact anyway: x - (+0) == x and
+  // x / 1 == x for every float, so a point comes out bit for bit the same.
+  enum Step : uint8_t { kNone, kMove, kFull };
+  constexpr size_t kMaxDepth = 16;
+  const GameObject* chain[kMaxDepth];
+  Step steps[kMaxDepth];
+  size_t depth = 0;
+  for (const GameObject* o = this; o; o = o->parent_) {
+    if (depth == kMaxDepth) {
+      for (size_t i = 0; i < n; ++i) objects[i]->SetPosition(world[i]);
+      return;
+    }
+    const Transform& t = o->transform;
+    Step step = kFull;
+    if (t.localRotation == 0.f && t.localScale.x == 1.f && t.localScale.y == 1.f)
+      step = std::bit_cast<uint32_t>(t.localPosition.x) == 0 && std::bit_cast<uint32_t>(t.localPosition.y) == 0 ? kNone
+                                                                                                                  : kMove;
+    steps[depth] = step;
+    chain[depth++] = o;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    GameObject* c = objects[i];
+    if (c->parent_ != this) {
+      c->SetPosition(world[i]);
+      continue;
+    }
+    Vec2 v = world[i];
+    for (size_t k = depth; k-- > 0;) {
+      if (steps[k] == kMove) v -= chain[k]->transform.localPosition;
+      else if (steps[k] == kFull) v = chain[k]->FromParentSpace(v);
+    }
+    c->transform.localPosition = v;
+  }
 }
 
 void GameObject::StopRoutinesBelow() {
@@ -342,7 +396,7 @@ void Scene::SyncLive(Component* c) {
     if (on != c->physicsOn_) physics_->Switched(*c, on);
   }
   const bool want = !c->detached_ && c->enabled_ && c->object_ && c->object_->activeInHierarchy_ &&
-                    (c->updates_ || !c->started_);
+                    ((c->updates_ && !c->asleep_) || !c->started_);
   if (want == c->live_) return;
   c->live_ = want;
   if (!c->started_) liveUnstarted_ += want ? 1 : -1;
@@ -543,6 +597,7 @@ void Scene::Tick() {
       c->started_ = true;
       --liveUnstarted_;  // it is live: the walk visits only live ones
       c->Start();
+      if (c->asleep_) SyncLive(c);  // it went to sleep before it started
     });
   // Whatever switches a component or its object off takes it out of the
   // list before the walk can reach it, so every one reached is active and

@@ -90,6 +90,13 @@ class Component {
   bool isActiveAndEnabled() const;
   // False once this component's type showed it ignores trigger contacts.
   bool hearsTriggers() const { return hearsTriggers_; }
+  // A component whose Update has nothing to do until something it listens to
+  // changes leaves the frame's walk, and whatever changes it wakes it. Woken
+  // ahead of the walk's place in this frame it updates this frame, behind it
+  // the next, as if it had been asked every frame.
+  void SleepUpdates();
+  void WakeUpdates();
+  bool asleep() const { return asleep_; }
 
   // Routines (C++20 coroutines) owned by this component. Starting one on an
   // inactive object does nothing and returns 0 (it could never be stopped by
@@ -138,6 +145,7 @@ class Component {
   bool live_ = false;          // in the scene's list of components the frame walks
   bool detached_ = false;      // its object let it go; never live again
   bool updates_ = true;        // false once the base Update ran: nothing to do each frame
+  bool asleep_ = false;        // out of the frame's walk until WakeUpdates()
   bool hearsTriggers_ = true;  // false once the base OnTriggerEnter2D ran
   uint8_t physicsRole_ = 0;    // a collider or a body the physics keeps lists of (Physics2D::Role)
   bool physicsOn_ = false;     // in the physics' list of switched-on ones
@@ -247,6 +255,10 @@ class GameObject {
   // One step of TransformPoint: a point of this object's space in its parent's.
   Vec2 ToParentSpace(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
+  // SetPosition(world[i]) for each of n objects, walking this object's parents
+  // once for all of those that are its children (the others on their own):
+  // each point goes through the same operations as on its own.
+  void SetChildPositions(GameObject* const* objects, const Vec2* world, size_t n);
 
   // Components.
   template <class T, class... A>
@@ -301,6 +313,8 @@ class GameObject {
     float degrees = 0.f, cos = 1.f, sin = 0.f;
   };
   static Vec2 RotateBy(Vec2 v, float degrees, RotationCache& cache);
+  // One step of InverseTransformPoint: a point of the parent's space in this object's.
+  Vec2 FromParentSpace(Vec2 v) const;
   mutable RotationCache rotationCache_;
   mutable RotationCache inverseRotationCache_;
 };

@@ -163,12 +163,17 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 void Animator::SetBool(const std::string& name, bool v) {
+  for (Component* c : boolWatchers_) c->WakeUpdates();
   for (auto& b : bools_)
     if (b.first == name) {
       b.second = v;
       return;
     }
   bools_.emplace_back(name, v);
+}
+
+void Animator::WakeOnBoolSet(Component* c) {
+  if (std::find(boolWatchers_.begin(), boolWatchers_.end(), c) == boolWatchers_.end()) boolWatchers_.push_back(c);
 }
 
 bool Animator::GetBool(const std::string& name) const {

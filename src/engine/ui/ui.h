@@ -130,6 +130,9 @@ class Animator : public Component {
   void SetTrigger(const std::string& name);
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
+  // Wakes `c` (WakeUpdates) whenever a bool is set: a component that follows a
+  // bool sleeps while nothing changes. `c` must live on this object.
+  void WakeOnBoolSet(Component* c);
   // Calls `fn` every time the trigger fires (after it is recorded).
   void OnTrigger(const std::string& name, std::function<void()> fn);
   // What was fired since the last TakeFired(), oldest first (kept to 64 entries).
@@ -139,6 +142,7 @@ class Animator : public Component {
 
  private:
   std::vector<std::pair<std::string, bool>> bools_;
+  std::vector<Component*> boolWatchers_;
   std::vector<std::pair<std::string, std::function<void()>>> hooks_;
   std::vector<std::string> fired_;
   std::string last_;
