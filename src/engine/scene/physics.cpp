@@ -97,40 +97,66 @@ namespace {
 // not exactly (1, 1), so their product is that one scale. With two or more
 // scaled parents the product is taken again, from the root down, as
 // lossyScale() takes it. (The test is on the bits: 1.0f has one pattern.)
-inline Rect BoxOf(const Collider2D& c) {
+// Most parents are neither scaled nor turned: their levels are two adds in a
+// tight loop, and the first that is goes the long way, out of line.
+//
+// The rest of the walk from q, the first scaled or turned parent of an
+// object whose first parent is p; every level below q was unscaled, so the
+// parents' scale is still (1, 1) there.
+struct LongWay {
+  Vec2 at;
+  Vec2 scale;   // the product of the parents' scales
+  bool scaled;  // some parent was scaled
+};
+[[gnu::noinline]] LongWay LongWalk(const GameObject* p, const GameObject* q, Vec2 at) {
+  LongWay w{at, {1.f, 1.f}, false};
+  int scaled = 0;
+  for (; q; q = q->parent()) {
+    const Transform& t = q->transform;
+    const bool unit = std::bit_cast<uint64_t>(t.localScale) == std::bit_cast<uint64_t>(Vec2{1.f, 1.f});
+    if (!unit) {
+      ++scaled;
+      w.scale = t.localScale;
+    }
+    if (t.localRotation != 0.f) {
+      w.at = q->ToParentSpace(w.at);
+    } else {
+      if (!unit) w.at = {w.at.x * t.localScale.x, w.at.y * t.localScale.y};
+      w.at += t.localPosition;
+    }
+  }
+  if (scaled > 1) w.scale = p->lossyScale();
+  w.scaled = scaled > 0;
+  return w;
+}
+
+[[gnu::always_inline]] inline Rect BoxOf(const Collider2D& c) {
   constexpr uint64_t kUnit = std::bit_cast<uint64_t>(Vec2{1.f, 1.f});
   const GameObject& o = c.gameObject();
-  Vec2 at = o.transform.localPosition;
+  float ax = o.transform.localPosition.x, ay = o.transform.localPosition.y;
   Vec2 s = o.transform.localScale;
-  if (const GameObject* p = o.parent()) {
-    Vec2 ps{1.f, 1.f};
-    int scaled = 0;
-    const GameObject* q = p;
-    do {
-      const Transform& t = q->transform;
-      const bool unit = std::bit_cast<uint64_t>(t.localScale) == kUnit;
-      if (!unit) {
-        ++scaled;
-        ps = t.localScale;
-      }
-      if (t.localRotation != 0.f) {
-        at = q->ToParentSpace(at);
-      } else {
-        if (!unit) at = {at.x * ps.x, at.y * ps.y};
-        at += t.localPosition;
-      }
-      q = q->parent();
-    } while (q);
-    if (scaled > 1) ps = p->lossyScale();
-    if (scaled) s = {s.x * ps.x, s.y * ps.y};
+  const GameObject* const p = o.parent();
+  const GameObject* q = p;
+  for (; q; q = q->parent()) {
+    const Transform& t = q->transform;
+    // Bits again: a turn of -0 takes the long way, to the same result.
+    if (std::bit_cast<uint64_t>(t.localScale) != kUnit || std::bit_cast<uint32_t>(t.localRotation) != 0) break;
+    ax += t.localPosition.x;
+    ay += t.localPosition.y;
   }
-  const Vec2 center = at + Vec2{c.offset.x * s.x, c.offset.y * s.y};
+  if (q) {
+    const LongWay w = LongWalk(p, q, {ax, ay});
+    ax = w.at.x;
+    ay = w.at.y;
+    if (w.scaled) s = {s.x * w.scale.x, s.y * w.scale.y};
+  }
+  const float cx = ax + c.offset.x * s.x, cy = ay + c.offset.y * s.y;
   if (c.shape == Collider2D::Shape::Circle) {
     const float r = c.radius * std::max(std::fabs(s.x), std::fabs(s.y));
-    return {center.x - r, center.y - r, 2 * r, 2 * r};
+    return {cx - r, cy - r, 2 * r, 2 * r};
   }
   const float w = std::fabs(c.size.x * s.x), h = std::fabs(c.size.y * s.y);
-  return {center.x - w / 2, center.y - h / 2, w, h};
+  return {cx - w / 2, cy - h / 2, w, h};
 }
 }  // namespace
 
@@ -210,7 +236,7 @@ Collider2D* Physics2D::OverlapPoint(Vec2 p, uint32_t mask) const {
 }
 
 // b starts inside a's horizontal extent; the rest of the contact test.
-inline void Physics2D::Candidate(const Box& a, const Box& b) {
+[[gnu::always_inline]] inline void Physics2D::Candidate(const Box& a, const Box& b) {
   if (b.bottom > a.top || a.bottom > b.top) return;
   Touch(a.c, b.c);
 }
@@ -225,7 +251,7 @@ void Physics2D::Touch(Collider2D* a, Collider2D* b) {
 // Every pair outright, with the sweep's own test: whichever box starts first
 // (on a tie either) must reach the other's left edge. The same pairs as a
 // sweep finds, without sorting anything.
-void Physics2D::PairsWithin(const Box* g, size_t n) {
+[[gnu::always_inline]] inline void Physics2D::PairsWithin(const Box* g, size_t n) {
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j) {
       if (g[i].left <= g[j].left) {
@@ -236,7 +262,7 @@ void Physics2D::PairsWithin(const Box* g, size_t n) {
     }
 }
 
-void Physics2D::PairsBetween(const Box* a, size_t na, const Box* b, size_t nb) {
+[[gnu::always_inline]] inline void Physics2D::PairsBetween(const Box* a, size_t na, const Box* b, size_t nb) {
   for (size_t i = 0; i < na; ++i) {
     const float left = a[i].left, right = a[i].right;
     for (size_t j = 0; j < nb; ++j) {
@@ -249,7 +275,7 @@ void Physics2D::PairsBetween(const Box* a, size_t na, const Box* b, size_t nb) {
   }
 }
 
-void Physics2D::SweepWithin(const Box* g, size_t n) {
+[[gnu::always_inline]] inline void Physics2D::SweepWithin(const Box* g, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     const float right = g[i].right;
     for (size_t j = i + 1; j < n && g[j].left <= right; ++j) Candidate(g[i], g[j]);
@@ -258,7 +284,7 @@ void Physics2D::SweepWithin(const Box* g, size_t n) {
 
 // Both lists sorted on the left edge: whichever box starts first looks ahead
 // in the other list for boxes starting inside it, so every pair shows up once.
-void Physics2D::SweepBetween(const Box* a, size_t na, const Box* b, size_t nb) {
+[[gnu::always_inline]] inline void Physics2D::SweepBetween(const Box* a, size_t na, const Box* b, size_t nb) {
   size_t i = 0, j = 0;
   while (i < na && j < nb) {
     if (a[i].left <= b[j].left) {
@@ -404,6 +430,34 @@ void Physics2D::Plan() {
     Group& grp = groups_[rank[g]];
     boxes_[grp.end++] = {0.f, 0.f, 0.f, 0.f, c, grp.layer, grp.deaf};
   }
+  Box* const box = boxes_.data();
+  sorted_.clear();
+  for (const Group& g : groups_)
+    if (g.sorted && g.size() > 1) sorted_.push_back({box + g.begin, g.size()});
+  for (Meet& m : meets_) {
+    const Group &a = groups_[m.a], &b = groups_[m.b];
+    m.first = box + a.begin;
+    m.second = box + b.begin;
+    m.firstSize = a.size();
+    m.secondSize = b.size();
+  }
+}
+
+// The boxes of the measured groups, [0, measured); every box's object still
+// on the layer it was planned on, or false.
+bool Physics2D::Measure(Box* box, size_t measured, size_t n) {
+  for (Box *b = box, *end = box + measured; b != end; ++b) {
+    const Collider2D& c = *b->c;
+    if (c.gameObject().layer != b->layer) return false;
+    const Rect r = BoxOf(c);
+    b->left = r.x;
+    b->right = r.x + r.w;
+    b->bottom = r.y;
+    b->top = r.y + r.h;
+  }
+  for (Box *b = box + measured, *end = box + n; b != end; ++b)
+    if (b->c->gameObject().layer != b->layer) return false;
+  return true;
 }
 
 void Physics2D::Step(float dt) {
@@ -427,40 +481,22 @@ void Physics2D::Step(float dt) {
   // Measure; an object found on another layer than planned plans again.
   for (;;) {
     if (planStale_) Plan();
-    Box* const box = boxes_.data();
-    const size_t n = boxes_.size(), measured = measured_;
-    size_t i = 0;
-    for (; i < measured; ++i) {
-      const Collider2D& c = *box[i].c;
-      if (c.gameObject().layer != box[i].layer) break;
-      const Rect r = BoxOf(c);
-      box[i].left = r.x;
-      box[i].right = r.x + r.w;
-      box[i].bottom = r.y;
-      box[i].top = r.y + r.h;
-    }
-    if (i == measured)
-      for (; i < n; ++i)
-        if (box[i].c->gameObject().layer != box[i].layer) break;
-    if (i == n) break;
+    if (Measure(boxes_.data(), measured_, boxes_.size())) break;
     planStale_ = true;
   }
-  Box* const box = boxes_.data();
-  for (const Group& g : groups_)
-    if (g.sorted) SortOnLeftEdge(box + g.begin, g.size());
+  for (auto [first, n] : sorted_) SortOnLeftEdge(first, n);
   scratch_.clear();
   for (const Meet& m : meets_) {
-    const Group& a = groups_[m.a];
-    const Group& b = groups_[m.b];
     if (m.a == m.b) {
-      if (m.sweep) SweepWithin(box + a.begin, a.size());
-      else PairsWithin(box + a.begin, a.size());
+      if (m.sweep) SweepWithin(m.first, m.firstSize);
+      else PairsWithin(m.first, m.firstSize);
     } else if (m.sweep) {
-      SweepBetween(box + a.begin, a.size(), box + b.begin, b.size());
+      SweepBetween(m.first, m.firstSize, m.second, m.secondSize);
     } else {
-      PairsBetween(box + a.begin, a.size(), box + b.begin, b.size());
+      PairsBetween(m.first, m.firstSize, m.second, m.secondSize);
     }
   }
+  if (scratch_.empty() && touching_.empty()) return;
   SortFew(scratch_, std::less<>());
   // New contacts, in a stable order (by creation of the first collider). Both
   // lists are sorted: one walk along the old contacts finds the new ones.

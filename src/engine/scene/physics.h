@@ -138,11 +138,14 @@ class Physics2D {
   struct Meet {
     uint16_t a, b;
     bool sweep;
+    uint32_t firstSize, secondSize;
+    Box *first, *second;  // group a's and group b's boxes in boxes_
   };
   std::vector<Box> boxes_;     // group after group; the measured groups first
   uint32_t measured_ = 0;      // boxes_[0, measured_): the groups that meet something
   std::vector<Group> groups_;
   std::vector<Meet> meets_;
+  std::vector<std::pair<Box*, uint32_t>> sorted_;  // the groups some meeting sweeps: their boxes
   bool planStale_ = true;
   uint32_t planEpoch_ = 0;     // hearingEpoch_ the plan's deafness was checked at
   // Planning's own lists, kept to save their allocations.
@@ -150,6 +153,7 @@ class Physics2D {
   std::vector<uint32_t> planRank_;
   std::vector<Group> planGroups_;
   void Plan();
+  [[gnu::noinline]] static bool Measure(Box* box, size_t measured, size_t n);
   bool Deaf(Collider2D& c);
   bool Registered(const Collider2D* c) const;
   void Candidate(const Box& a, const Box& b);

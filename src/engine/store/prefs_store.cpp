@@ -46,6 +46,7 @@ constexpr size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;       // 
 constexpr size_t kCheckSize = 16;       // bytes of meta 'check'
 constexpr size_t kNoncesDrawn = 128;    // nonces drawn in one go (3 KiB)
 constexpr int kAutoCheckpoint = 1000;   // log pages before a commit folds it in (SQLite's default)
+constexpr size_t kLogBytesAhead = 32 + 24 * (24 + 4096);  // the log's header and 24 frames of 4 KiB pages
 constexpr const char* kFormat = "2";    // meta 'format' of this layout
 constexpr const char* kFormat1 = "1";   // the first layout, migrated on open
 
@@ -808,7 +809,21 @@ void PrefsStore::MakeLog() {
   ::close(db);
   if (!logged) return;
   const int fd = ::open((path_ + "-wal").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 0777);
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0) {
+    // Zeros for the log's first frames to overwrite (SQLite reads a log whose
+    // header is not one as empty, and stops at the first frame that does not
+    // check): the background sync gives them their blocks, so the quit's sync
+    // of the log waits for no journal commit of new ones. A session's saves
+    // fit (a first run's whole one and the stamps take 18 frames).
+    static const std::string zeros(kLogBytesAhead, '\0');
+    size_t done = 0;
+    while (done < zeros.size()) {
+      const ssize_t n = ::write(fd, zeros.data() + done, zeros.size() - done);
+      if (n <= 0) break;  // a full disk: SQLite grows the log itself
+      done += size_t(n);
+    }
+    ::close(fd);
+  }
   // A log found there may be one whose name never reached the disk either.
   folderOwed_ = true;
 }
