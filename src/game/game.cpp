@@ -141,8 +141,9 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // files are parsed meanwhile, and compiled beside the pictures, sounds and
   // content (and waited for, should any of them throw).
   std::promise<void> exposed;
-  std::future<SceneFiles> sceneFiles = std::async(std::launch::async, ReadSceneFiles, c.assetsDir,
-                                                  std::cref(c.registry()), exposed.get_future().share());
+  Pending<SceneFiles> sceneFiles([dir = c.assetsDir, &registry = c.registry(), ready = exposed.get_future().share()] {
+    return ReadSceneFiles(dir, registry, ready);
+  });
   try {
     ExposeEngine(c.registry());
     for (const Hooks& h : kSubsystems) h.expose(c.registry());
@@ -162,14 +163,14 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   c.Get<PrefabLibrary>().CheckAll(c);
 
   scene_ = std::make_unique<Scene>(c);
-  SceneFiles files = sceneFiles.get();
+  SceneFiles files = sceneFiles.Get();
   BuildScene(&files);
   // Thousands of small values: freeing them need not hold up the first frame.
-  sceneFilesFreed_ = std::async(std::launch::async, [f = std::move(files)]() mutable { SceneFiles gone = std::move(f); });
+  sceneFilesFreed_ = Pending<void>([f = std::move(files)]() mutable { SceneFiles gone = std::move(f); });
 }
 
 Game::~Game() {
-  if (sceneFilesFreed_.valid()) sceneFilesFreed_.wait();
+  sceneFilesFreed_.Wait();
   scene_.reset();
   ctx_.reset();
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/context.h"
+#include "engine/parallel.h"
 #include "engine/scene/scene.h"
 
 namespace df {
@@ -67,7 +68,7 @@ class Game {
   std::unique_ptr<Scene> scene_;
   bool quitRequested_ = false;
   bool quitDone_ = false;
-  std::future<void> sceneFilesFreed_;  // the start's scene templates, freed beside the game
+  Pending<void> sceneFilesFreed_;  // the start's scene templates, freed beside the game
 };
 
 }  // namespace df

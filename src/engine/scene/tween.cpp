@@ -9,7 +9,6 @@
 #include <bit>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 #include "engine/context.h"
 #include "engine/scene/render_components.h"
@@ -93,12 +92,12 @@ void Tween::Kill(bool complete) {
     // Each callback may make tweens (the table may move) or kill this one.
     if (!i->begun) {
       i->begun = true;
-      if (i->begin) i->begin(i->relative);
+      Tweens::Begin(*i);
       if (!(i = owner_->Resolve(*this))) return;
     }
-    if (i->apply) {
+    if (Tweens::HasApply(*i)) {
       const bool backwards = i->yoyo && i->loops > 0 && ((i->loops - 1) % 2 == 1);
-      i->apply(backwards ? 0.f : 1.f);
+      Tweens::Apply(*i, backwards ? 0.f : 1.f);
       if (!(i = owner_->Resolve(*this))) return;
     }
   }
@@ -184,7 +183,7 @@ void Tweens::Step() {
     }
     if (!it->begun) {
       it->begun = true;
-      if (it->begin) it->begin(it->relative);
+      Begin(*it);
       it = &items_[idx];
       if (it->killed) continue;
     }
@@ -215,7 +214,7 @@ void Tweens::Step() {
     const bool backwards = it->yoyo && (loop % 2 == 1);
     float p = Evaluate(it->ease, static_cast<float>(t));
     if (backwards) p = 1.f - p;
-    if (it->apply) it->apply(p);
+    Apply(*it, p);
     it = &items_[idx];
     if (finished && !it->killed) {
       it->killed = true;
@@ -289,133 +288,135 @@ size_t Tweens::activeCount() const {
 
 // ---- typed helpers ---------------------------------------------------------
 
-namespace {
-struct V2State {
-  Vec2 from, to;
-};
-}  // namespace
-
-namespace {
-// A tween of one Vec2 property of an object, read when the tween begins.
-template <class Get, class Set>
-Tween Vec2Tween(Tweens& tw, GameObject* obj, Vec2 end, float duration, Get get, Set set) {
-  auto s = std::make_shared<V2State>();
-  ObjectHandle h = obj->handle();
-  return tw.Custom(
-      obj, duration,
-      [s, h, end, get](bool rel) {
-        s->from = get(*h.Get());
-        s->to = rel ? s->from + end : end;
-      },
-      [s, h, set](float p) {
-        if (GameObject* o = h.Get()) set(*o, Lerp(s->from, s->to, p));
-      });
+// The same operations, in the same order, as one pair of begin and apply
+// functions per kind would do; only the calls through std::function are gone.
+void Tweens::Begin(Item& it) {
+  if (it.kind == Kind::Custom) {
+    if (it.begin) it.begin(it.relative);
+    return;
+  }
+  GameObject* o = it.target.Get();
+  if (!o) return;
+  switch (it.kind) {
+    case Kind::Custom: break;
+    case Kind::Move:
+    case Kind::Jump: it.from = o->position(); break;
+    case Kind::MoveX: it.from = {o->position().x, 0.f}; break;
+    case Kind::Field: it.from = *it.field; break;
+    case Kind::Rotate: it.from = {o->transform.localRotation, 0.f}; break;
+    case Kind::Shake: it.from.x = o->transform.localRotation; return;
+    case Kind::Tint:
+      it.tintFrom = *it.tint;
+      it.tintTo = it.tintHasEnd ? it.tintEnd : it.tintFrom;
+      if (it.tintHasAlpha) it.tintTo.a = it.tintAlpha;
+      return;
+  }
+  it.to = it.relative ? it.from + it.end : it.end;
 }
-}  // namespace
 
-Tween Tweens::Move(GameObject* obj, Vec2 end, float duration) {
-  return Vec2Tween(*this, obj, end, duration, [](GameObject& o) { return o.position(); },
-                   [](GameObject& o, Vec2 v) { o.SetPosition(v); });
+void Tweens::Apply(Item& it, float p) {
+  if (it.kind == Kind::Custom) {
+    if (it.apply) it.apply(p);
+    return;
+  }
+  GameObject* o = it.target.Get();
+  if (!o) return;
+  switch (it.kind) {
+    case Kind::Custom: break;
+    case Kind::Move: o->SetPosition(Lerp(it.from, it.to, p)); break;
+    case Kind::MoveX: {
+      // Only x moves; y stays whatever it is each frame (a jump or a fall may own it).
+      const Vec2 v = Lerp(it.from, it.to, p);
+      o->SetPosition({v.x, o->position().y});
+      break;
+    }
+    case Kind::Field: *it.field = Lerp(it.from, it.to, p); break;
+    case Kind::Rotate: o->transform.localRotation = Lerp(it.from, it.to, p).x; break;
+    case Kind::Jump: {
+      Vec2 base = Lerp(it.from, it.to, p);
+      const float phase = std::fmod(p * static_cast<float>(it.count), 1.f);
+      const float hop = p >= 1.f ? 0.f : 4.f * phase * (1.f - phase);
+      base.y += it.power * hop;
+      o->SetPosition(base);
+      break;
+    }
+    case Kind::Shake: {
+      const float decay = 1.f - p;
+      const float wave = std::sin(p * static_cast<float>(it.count) * 3.14159265f);
+      o->transform.localRotation = it.from.x + (p >= 1.f ? 0.f : it.power * decay * wave);
+      break;
+    }
+    case Kind::Tint: *it.tint = Lerp(it.tintFrom, it.tintTo, p); break;
+  }
 }
+
+Tween Tweens::MakeTyped(GameObject* target, float duration, Kind kind, Vec2 end) {
+  Tween t = Make(target, duration, nullptr, nullptr);
+  Item& it = items_[t.index_];
+  it.kind = kind;
+  it.end = end;
+  return t;
+}
+
+Tween Tweens::Move(GameObject* obj, Vec2 end, float duration) { return MakeTyped(obj, duration, Kind::Move, end); }
 
 Tween Tweens::MoveX(GameObject* obj, float endX, float duration) {
-  // Only x moves; y stays whatever it is each frame (a jump or a fall may own it).
-  return Vec2Tween(*this, obj, {endX, 0.f}, duration, [](GameObject& o) { return Vec2{o.position().x, 0.f}; },
-                   [](GameObject& o, Vec2 v) { o.SetPosition({v.x, o.position().y}); });
+  return MakeTyped(obj, duration, Kind::MoveX, {endX, 0.f});
 }
 
 Tween Tweens::LocalMove(GameObject* obj, Vec2 end, float duration) {
-  return Vec2Tween(*this, obj, end, duration, [](GameObject& o) { return o.transform.localPosition; },
-                   [](GameObject& o, Vec2 v) { o.transform.localPosition = v; });
+  Tween t = MakeTyped(obj, duration, Kind::Field, end);
+  items_[t.index_].field = &obj->transform.localPosition;
+  return t;
 }
 
 Tween Tweens::Jump(GameObject* obj, Vec2 end, float jumpPower, int numJumps, float duration) {
-  auto s = std::make_shared<V2State>();
-  ObjectHandle h = obj->handle();
   if (numJumps < 1) numJumps = 1;
-  return Make(
-      obj, duration,
-      [s, h, end](bool rel) {
-        GameObject* o = h.Get();
-        s->from = o->position();
-        s->to = rel ? s->from + end : end;
-      },
-      [s, h, jumpPower, numJumps](float p) {
-        GameObject* o = h.Get();
-        if (!o) return;
-        Vec2 base = Lerp(s->from, s->to, p);
-        const float phase = std::fmod(p * static_cast<float>(numJumps), 1.f);
-        const float hop = p >= 1.f ? 0.f : 4.f * phase * (1.f - phase);
-        base.y += jumpPower * hop;
-        o->SetPosition(base);
-      });
+  Tween t = MakeTyped(obj, duration, Kind::Jump, end);
+  items_[t.index_].power = jumpPower;
+  items_[t.index_].count = numJumps;
+  return t;
 }
 
 Tween Tweens::Scale(GameObject* obj, Vec2 end, float duration) {
-  return Vec2Tween(*this, obj, end, duration, [](GameObject& o) { return o.transform.localScale; },
-                   [](GameObject& o, Vec2 v) { o.transform.localScale = v; });
+  Tween t = MakeTyped(obj, duration, Kind::Field, end);
+  items_[t.index_].field = &obj->transform.localScale;
+  return t;
 }
 
 Tween Tweens::Rotate(GameObject* obj, float end, float duration) {
-  return Vec2Tween(*this, obj, {end, 0.f}, duration, [](GameObject& o) { return Vec2{o.transform.localRotation, 0.f}; },
-                   [](GameObject& o, Vec2 v) { o.transform.localRotation = v.x; });
+  return MakeTyped(obj, duration, Kind::Rotate, {end, 0.f});
 }
 
 Tween Tweens::ShakeRotation(GameObject* obj, float duration, float strength, int vibrato) {
-  auto s = std::make_shared<V2State>();
-  ObjectHandle h = obj->handle();
-  Tween t = Make(
-      obj, duration, [s, h](bool) { s->from.x = h.Get()->transform.localRotation; },
-      [s, h, strength, vibrato](float p) {
-        GameObject* o = h.Get();
-        if (!o) return;
-        const float decay = 1.f - p;
-        const float wave = std::sin(p * static_cast<float>(vibrato) * 3.14159265f);
-        o->transform.localRotation = s->from.x + (p >= 1.f ? 0.f : strength * decay * wave);
-      });
+  Tween t = MakeTyped(obj, duration, Kind::Shake, {});
+  items_[t.index_].power = strength;
+  items_[t.index_].count = vibrato;
   t.SetEase(Ease::Linear);
   return t;
 }
 
-namespace {
-struct ColorState {
-  Color from, to;
-};
-template <class G>
-Tween ColorTween(Tweens& tw, G* g, std::optional<Color> end, std::optional<float> alpha, float duration) {
-  auto s = std::make_shared<ColorState>();
-  Ref<G> ref(g);
-  return tw.Custom(
-      &g->gameObject(), duration,
-      [s, ref, end, alpha](bool) {
-        s->from = ref->color;
-        s->to = end ? *end : s->from;
-        if (alpha) s->to.a = *alpha;
-      },
-      [s, ref](float p) {
-        if (G* x = ref.Get()) x->color = Lerp(s->from, s->to, p);
-      });
+Tween Tweens::MakeTint(GameObject* target, float duration, df::Color* tint, const df::Color* end, const float* alpha) {
+  Tween t = MakeTyped(target, duration, Kind::Tint, {});
+  Item& it = items_[t.index_];
+  it.tint = tint;
+  it.tintHasEnd = end != nullptr;
+  if (end) it.tintEnd = *end;
+  it.tintHasAlpha = alpha != nullptr;
+  if (alpha) it.tintAlpha = *alpha;
+  return t;
 }
-}  // namespace
 
-Tween Tweens::Color(SpriteRenderer* sr, df::Color end, float d) { return ColorTween(*this, sr, end, std::nullopt, d); }
-Tween Tweens::Color(Image* img, df::Color end, float d) { return ColorTween(*this, img, end, std::nullopt, d); }
-Tween Tweens::Color(Text* txt, df::Color end, float d) { return ColorTween(*this, txt, end, std::nullopt, d); }
-Tween Tweens::Fade(SpriteRenderer* sr, float a, float d) { return ColorTween(*this, sr, std::nullopt, a, d); }
-Tween Tweens::Fade(Image* img, float a, float d) { return ColorTween(*this, img, std::nullopt, a, d); }
+Tween Tweens::Color(SpriteRenderer* sr, df::Color end, float d) { return MakeTint(&sr->gameObject(), d, &sr->color, &end, nullptr); }
+Tween Tweens::Color(Image* img, df::Color end, float d) { return MakeTint(&img->gameObject(), d, &img->color, &end, nullptr); }
+Tween Tweens::Color(Text* txt, df::Color end, float d) { return MakeTint(&txt->gameObject(), d, &txt->color, &end, nullptr); }
+Tween Tweens::Fade(SpriteRenderer* sr, float a, float d) { return MakeTint(&sr->gameObject(), d, &sr->color, nullptr, &a); }
+Tween Tweens::Fade(Image* img, float a, float d) { return MakeTint(&img->gameObject(), d, &img->color, nullptr, &a); }
 
 Tween Tweens::AnchorPos(RectTransform* rt, Vec2 end, float duration) {
-  auto s = std::make_shared<V2State>();
-  Ref<RectTransform> ref(rt);
-  return Make(
-      &rt->gameObject(), duration,
-      [s, ref, end](bool rel) {
-        s->from = ref->anchoredPosition;
-        s->to = rel ? s->from + end : end;
-      },
-      [s, ref](float p) {
-        if (RectTransform* r = ref.Get()) r->anchoredPosition = Lerp(s->from, s->to, p);
-      });
+  Tween t = MakeTyped(&rt->gameObject(), duration, Kind::Field, end);
+  items_[t.index_].field = &rt->anchoredPosition;
+  return t;
 }
 
 Tween Tweens::TypeText(Text* txt, std::string text, float duration) {

@@ -99,8 +99,12 @@ class Tweens {
 
  private:
   friend class Tween;
+  // What a tween animates. The common kinds keep their values in the item
+  // and are stepped by a switch; Custom calls its own functions.
+  enum class Kind : uint8_t { Custom, Move, MoveX, Field, Rotate, Jump, Shake, Tint };
   struct Item {
     uint32_t generation = 1;
+    Kind kind = Kind::Custom;
     bool live = false;
     bool begun = false;
     bool killed = false;
@@ -115,10 +119,27 @@ class Tweens {
     uint64_t born = 0;               // Step serial it was made in (0: outside a Step)
     ObjectHandle target;
     const GameObject* key = nullptr;  // the target when made: its entry in byTarget_
+    // The typed kinds' values: start and end, where the end came from, and
+    // the field animated (it lives as long as the target, which is checked).
+    Vec2 from, to, end;
+    Vec2* field = nullptr;     // Field: a Vec2 of the target or of one of its components
+    df::Color* tint = nullptr;  // Tint: a colour of one of the target's components
+    df::Color tintFrom, tintTo, tintEnd;
+    bool tintHasEnd = false, tintHasAlpha = false;
+    float tintAlpha = 0.f;
+    float power = 0.f;  // Jump: height of a hop; Shake: strength (degrees)
+    int count = 0;      // Jump: hops; Shake: vibrato
     std::function<void(bool)> begin;
     std::function<void(float)> apply;
     std::function<void()> onComplete;
   };
+  // Captures the start values when the delay is over, and sets the value for eased progress p.
+  static void Begin(Item& it);
+  static void Apply(Item& it, float p);
+  static bool HasApply(const Item& it) { return it.kind != Kind::Custom || it.apply != nullptr; }
+  Tween MakeTyped(GameObject* target, float duration, Kind kind, Vec2 end);
+  // A Tint of `tint` to `end`, or to the same colour with alpha `alpha` (either may be null).
+  Tween MakeTint(GameObject* target, float duration, df::Color* tint, const df::Color* end, const float* alpha);
   Item* Resolve(const Tween& t);
   Tween Make(GameObject* target, float duration, std::function<void(bool)> begin,
              std::function<void(float)> apply);
