@@ -16,6 +16,32 @@
 namespace df {
 namespace {
 
+// Every worker of the shared pool waiting on a gate until Release (or the end
+// of the scope), so that what runs meanwhile must run on its caller.
+class HeldWorkers {
+ public:
+  HeldWorkers() {
+    std::shared_future<void> released = release_.get_future().share();
+    const unsigned workers = WorkerPool::Shared().maxWorkers();
+    for (unsigned w = 0; w < workers; ++w)
+      WorkerPool::Shared().Post([released, this] {
+        held_.fetch_add(1);
+        released.wait();
+      });
+    while (held_.load() < workers) std::this_thread::yield();
+  }
+  ~HeldWorkers() { Release(); }
+  void Release() {
+    if (!released_) release_.set_value();
+    released_ = true;
+  }
+
+ private:
+  std::promise<void> release_;
+  std::atomic<unsigned> held_{0};
+  bool released_ = false;
+};
+
 TEST(ForEachParallel, RunsEveryJobOnceAndKeepsEachFaultAtItsIndex) {
   for (size_t count : {0u, 1u, 3u, 500u}) {
     std::vector<std::atomic<int>> runs(count);
@@ -48,20 +74,11 @@ TEST(ForEachParallel, OneThreadRunsInOrderOnTheCaller) {
 
 TEST(ForEachParallel, NestedInsideWorkersAndWithTheWorkersBusyEveryJobStillRuns) {
   // Every worker held up: the callers do all the work themselves.
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<unsigned> held{0};
-  const unsigned workers = WorkerPool::Shared().maxWorkers();
-  for (unsigned w = 0; w < workers; ++w)
-    WorkerPool::Shared().Post([released, &held] {
-      held.fetch_add(1);
-      released.wait();
-    });
-  while (held.load() < workers) std::this_thread::yield();
+  HeldWorkers busy;
   std::atomic<int> runs{0};
   auto faults = ForEachParallel(100, [&](size_t) { runs.fetch_add(1); });
   EXPECT_EQ(runs.load(), 100);
-  release.set_value();
+  busy.Release();
 
   // Loops inside loops, on the workers and the caller alike.
   std::vector<std::atomic<int>> cells(20 * 30);
@@ -83,23 +100,14 @@ TEST(Pending, GivesTheResultOrTheFaultAndRunsOnTheCallerWhenNoWorkerHasBegun) {
   EXPECT_THROW(bad.Get(), std::runtime_error);
 
   // With every worker held up, Get does the work itself instead of waiting.
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<unsigned> held{0};
-  const unsigned workers = WorkerPool::Shared().maxWorkers();
-  for (unsigned w = 0; w < workers; ++w)
-    WorkerPool::Shared().Post([released, &held] {
-      held.fetch_add(1);
-      released.wait();
-    });
-  while (held.load() < workers) std::this_thread::yield();
+  HeldWorkers busy;
   const std::thread::id caller = std::this_thread::get_id();
   Pending<std::thread::id> where([] { return std::this_thread::get_id(); });
   EXPECT_EQ(where.Get(), caller);
   // One never taken and never begun is dropped, not run, when it goes.
   std::atomic<bool> ran{false};
   { Pending<void> dropped([&] { ran = true; }); }
-  release.set_value();
+  busy.Release();
   EXPECT_FALSE(ran.load());
 }
 
