@@ -151,9 +151,11 @@ std::vector<std::exception_ptr> ForEachParallel(size_t count, const Job& job, un
   const auto shared = std::make_shared<Shared>();
   const Job* jobs = &job;
   std::vector<std::exception_ptr>* kept = &faults;
+  // Taking an index acquires and releases: the caller's last take, which finds
+  // none left, then sees the count of every helper that took one before it.
   auto work = [count, jobs, kept](Shared& s) {
-    for (size_t i = s.next.fetch_add(1, std::memory_order_relaxed); i < count;
-         i = s.next.fetch_add(1, std::memory_order_relaxed)) {
+    for (size_t i = s.next.fetch_add(1, std::memory_order_acq_rel); i < count;
+         i = s.next.fetch_add(1, std::memory_order_acq_rel)) {
       try {
         (*jobs)(i);
       } catch (...) {
