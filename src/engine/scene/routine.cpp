@@ -208,7 +208,7 @@ void Routines::File(Entry& e) {
   if (e.wait == Routine::Wait::Game || e.wait == Routine::Wait::Real) {
     auto& heap = e.wait == Routine::Wait::Game ? gameTimers_ : realTimers_;
     heap.push_back({e.until, e.id, e.filed});
-    std::push_heap(heap.begin(), heap.end(), [](const Timer& a, const Timer& b) { return a.until > b.until; });
+    std::push_heap(heap.begin(), heap.end(), Later);
     if (heap.size() > 64 + 2 * entries_.size()) DropStaleTimers();
     return;
   }
@@ -222,15 +222,19 @@ void Routines::File(Entry& e) {
   if (at == polled_.end() || at->id != e.id) polled_.insert(at, v);
 }
 
+// A routine stopped or resumed since it filed this timer left it behind.
+const Routines::Entry* Routines::Current(const Timer& t) const {
+  const Entry* e = FindEntry(t.id);
+  return e && !e->stopped && e->filed == t.filed ? e : nullptr;
+}
+
 void Routines::TakeDue(std::vector<Timer>& heap, double now, std::vector<Visit>& out) {
-  auto later = [](const Timer& a, const Timer& b) { return a.until > b.until; };
   while (!heap.empty() && now + kEpsilon >= heap.front().until) {
     const Timer t = heap.front();
-    std::pop_heap(heap.begin(), heap.end(), later);
+    std::pop_heap(heap.begin(), heap.end(), Later);
     heap.pop_back();
-    // A routine stopped or resumed since it filed this timer left it behind.
-    const Entry* e = FindEntry(t.id);
-    if (!e || e->stopped || e->filed != t.filed) continue;
+    const Entry* e = Current(t);
+    if (!e) continue;
     // Few are due at once: each goes to its place among the polled ids.
     const Visit v{t.id, static_cast<uint32_t>(e - entries_.data())};
     out.insert(std::upper_bound(out.begin(), out.end(), t.id, [](uint32_t id, const Visit& a) { return id < a.id; }), v);
@@ -238,13 +242,9 @@ void Routines::TakeDue(std::vector<Timer>& heap, double now, std::vector<Visit>&
 }
 
 void Routines::DropStaleTimers() {
-  auto later = [](const Timer& a, const Timer& b) { return a.until > b.until; };
   for (auto* heap : {&gameTimers_, &realTimers_}) {
-    std::erase_if(*heap, [this](const Timer& t) {
-      const Entry* e = FindEntry(t.id);
-      return !e || e->stopped || e->filed != t.filed;
-    });
-    std::make_heap(heap->begin(), heap->end(), later);
+    std::erase_if(*heap, [this](const Timer& t) { return !Current(t); });
+    std::make_heap(heap->begin(), heap->end(), Later);
   }
 }
 

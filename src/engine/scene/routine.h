@@ -140,6 +140,8 @@ class Routines {
     uint32_t id;
     uint32_t filed;
   };
+  // The heaps' order: the earliest time on top.
+  static bool Later(const Timer& a, const Timer& b) { return a.until > b.until; }
   struct Visit {
     uint32_t id;
     uint32_t at;  // where the entry was when filed: looked up by id only once it moved
@@ -161,6 +163,8 @@ class Routines {
   // Moves the ids of the timers due at `now` from the heap to `out`.
   void TakeDue(std::vector<Timer>& heap, double now, std::vector<Visit>& out);
   void DropStaleTimers();
+  // The routine that filed `t`, when that filing is still its latest; else null.
+  const Entry* Current(const Timer& t) const;
 
   Scene& scene_;
   std::vector<Entry> entries_;                            // sorted by id

@@ -96,7 +96,6 @@ class Component {
   // the next, as if it had been asked every frame.
   void SleepUpdates();
   void WakeUpdates();
-  bool asleep() const { return asleep_; }
 
   // Routines (C++20 coroutines) owned by this component. Starting one on an
   // inactive object does nothing and returns 0 (it could never be stopped by
