@@ -15,6 +15,12 @@
 #include <cstdio>
 #include <iostream>
 
+#ifdef DF_PROFILE_GENERATE
+// The profile-training build's counts are written by an exit handler, which
+// _exit skips: they are written here instead.
+extern "C" void __gcov_dump(void);
+#endif
+
 namespace df {
 
 [[noreturn]] inline void EndProcess(int code) {
@@ -22,6 +28,9 @@ namespace df {
   std::cerr.flush();
   std::clog.flush();
   std::fflush(nullptr);  // every C stream: stdout, stderr, the log file
+#ifdef DF_PROFILE_GENERATE
+  __gcov_dump();
+#endif
   ::_exit(code);
 }
 
