@@ -45,6 +45,9 @@ constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;  // 
 constexpr size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;       // 16 bytes
 constexpr size_t kCheckSize = 16;       // bytes of meta 'check'
 constexpr size_t kNoncesDrawn = 128;    // nonces drawn in one go (3 KiB)
+// Rows of a whole save written by one statement: a statement's start and end
+// cost SQLite about what one row's writing does.
+constexpr size_t kUpsertBlock = 32;
 constexpr int kAutoCheckpoint = 1000;   // log pages before a commit folds it in (SQLite's default)
 constexpr size_t kLogBytesAhead = 32 + 24 * (24 + 4096);  // the log's header and 24 frames of 4 KiB pages
 constexpr const char* kFormat = "2";    // meta 'format' of this layout
@@ -787,8 +790,9 @@ bool PrefsStore::CreateSchema(std::string* reason) {
 void PrefsStore::CloseDb() {
   JoinSyncer();
   sqlite3_finalize(upsert_);
+  sqlite3_finalize(upsertBlock_);
   sqlite3_finalize(erase_);
-  upsert_ = erase_ = nullptr;
+  upsert_ = upsertBlock_ = erase_ = nullptr;
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
   // A file closed with its sync still owed never held anything: it is a new
@@ -1207,6 +1211,31 @@ bool PrefsStore::Upsert(const std::string& id, const std::string& blob) {
   return false;
 }
 
+bool PrefsStore::UpsertRows(const std::string* const* rows, size_t count) {
+  if (count != kUpsertBlock) {
+    for (size_t i = 0; i < count; ++i)
+      if (!Upsert(*rows[2 * i], *rows[2 * i + 1])) return false;
+    return true;
+  }
+  if (!upsertBlock_) {
+    std::string sql = "INSERT OR REPLACE INTO prefs(id, v) VALUES(?, ?)";
+    for (size_t i = 1; i < kUpsertBlock; ++i) sql += ", (?, ?)";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &upsertBlock_, nullptr) != SQLITE_OK) {
+      lastError_ = sqlite3_errmsg(db_);
+      if (depth_ > 0) txnFailed_ = true;
+      return false;
+    }
+  }
+  for (size_t i = 0; i < 2 * count; ++i)
+    sqlite3_bind_blob(upsertBlock_, int(i + 1), rows[i]->data(), int(rows[i]->size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(upsertBlock_);
+  sqlite3_reset(upsertBlock_);
+  if (rc == SQLITE_DONE) return true;
+  lastError_ = sqlite3_errmsg(db_);
+  if (depth_ > 0) txnFailed_ = true;
+  return false;
+}
+
 bool PrefsStore::SetAll(std::vector<Item>& items) {
   if (!writable() || (depth_ > 0 && txnFailed_)) {
     bool ok = true;
@@ -1258,7 +1287,7 @@ bool PrefsStore::SetAll(std::vector<Item>& items) {
   // Workers, already running, beside this thread: a whole first save of some
   // five hundred new values seals in a third of the time with two than with
   // one; a thread made for the save cost more than it sealed.
-  constexpr size_t kBlock = 32;     // values sealed at a time
+  constexpr size_t kBlock = kUpsertBlock;  // values sealed, and then written, at a time
   constexpr unsigned kHelpers = 2;  // workers beside this thread
   const size_t blocks = (jobs.size() + kBlock - 1) / kBlock;
   shared->sealed = std::make_unique<std::atomic<bool>[]>(blocks);
@@ -1296,10 +1325,16 @@ bool PrefsStore::SetAll(std::vector<Item>& items) {
       else
         shared->sealed[b].wait(false, std::memory_order_acquire);
     }
-    for (size_t i = b * kBlock; written && i < std::min(jobs.size(), (b + 1) * kBlock); ++i) {
+    if (!written) continue;
+    const size_t first = b * kBlock, end = std::min(jobs.size(), first + kBlock);
+    const std::string* rows[2 * kBlock];
+    for (size_t i = first; i < end; ++i) {
+      rows[2 * (i - first)] = &jobs[i].id;
+      rows[2 * (i - first) + 1] = &jobs[i].blob;
+    }
+    written = UpsertRows(rows, end - first);
+    for (size_t i = first; written && i < end; ++i) {
       Job& j = jobs[i];
-      written = Upsert(j.id, j.blob);
-      if (!written) break;
       RememberForUndo(j.item->key, j.id);
       damagedIds_.erase(j.id);
       values_[j.item->key] = Entry{std::move(j.item->value), std::move(j.id)};

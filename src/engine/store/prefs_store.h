@@ -197,6 +197,9 @@ class PrefsStore {
   std::string Seal(const std::string& id, const std::string& key, const Value& v, const unsigned char* nonce) const;
   // Writes one sealed row; false (the transaction failed) when SQLite refused.
   bool Upsert(const std::string& id, const std::string& blob);
+  // The same for `count` rows given as id, blob, id, blob…, in one statement
+  // when there are a full block of them (kUpsertBlock), else one by one.
+  bool UpsertRows(const std::string* const* rows, size_t count);
   void DrawNonce(unsigned char* out);
   bool Unseal(const std::string& id, std::string_view blob, std::string* key, Value* v) const;
   bool UnsealFormat1(const std::string& id, std::string_view blob, std::string* key, Value* v) const;
@@ -206,6 +209,7 @@ class PrefsStore {
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* upsertBlock_ = nullptr;  // SetAll's rows a block at a time; made at its first use
   sqlite3_stmt* erase_ = nullptr;
   std::unique_ptr<Keys> keys_;
   std::string dir_;   // the data directory
