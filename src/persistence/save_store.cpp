@@ -91,13 +91,15 @@ void SaveAndLoad::SaveData() {
     for (size_t i = 0; i < a.size(); ++i) items.push_back(Put(arrayKeys[next++], a[i]));
   });
   bool ok = store.SetAll(items);
-  ok = SaveDataByString() && ok;  // last, so a reader of the keys finds the copy of the same save
+  // Made once: the same text is the store's copy and the backup's.
+  const std::string text = GetSaveString();
+  ok = store.SetString("SaveString", text) && ok;  // last, so a reader of the keys finds the copy of the same save
   // Rows that failed their check at the load hold nothing the record lacks now
   // (it came whole from one copy), and left in place they would send every
   // later load to the fallback.
   ok = store.EraseDamagedRows() && ok;
   if (!ok || !txn.Commit()) ctx().Log("save failed: " + store.lastError());
-  else KeepBackupAfterSave(ctx(), GetSaveString());
+  else KeepBackupAfterSave(ctx(), text);
 }
 
 // The keys are one copy of the record and the save string the other. A load
