@@ -15,6 +15,12 @@ std::string WaveCounter::Format(int waveIndex, int totalWaves) {
   return std::to_string(n) + "/" + std::to_string(total);
 }
 
+namespace {
+// Out of line: inlined, the rare rewrite made the every-frame test save and
+// restore registers around it.
+[[gnu::noinline]] void Show(Text& text, int wave, int total) { text.text = WaveCounter::Format(wave, total); }
+}  // namespace
+
 void WaveCounter::Awake() {
   text_ = gameObject().GetComponent<Text>();
   if (GameObject* o = scene().FindAny("EnemySpawner")) spawner_ = o->GetComponent<EnemySpawner>();
@@ -26,7 +32,7 @@ void WaveCounter::Update() {
   if (spawner_->currentWaveNumber == shownWave_ && spawner_->totalWaveNumber == shownTotal_) return;
   shownWave_ = spawner_->currentWaveNumber;
   shownTotal_ = spawner_->totalWaveNumber;
-  text_->text = Format(shownWave_, shownTotal_);
+  Show(*text_, shownWave_, shownTotal_);
 }
 
 void WaveCounter::Expose(Registry& r) { r.Component<WaveCounter>(kTypeName); }

@@ -63,7 +63,16 @@ class Context {
     // Components ask for their services every frame: a number per type
     // indexes the slot, where hashing the type's name cost more than the ask.
     const size_t id = TypeSlot<T>::id;
-    if (id < byId_.size() && byId_[id]) return *static_cast<T*>(byId_[id]);
+    if (id < byId_.size() && byId_[id]) [[likely]]
+      return *static_cast<T*>(byId_[id]);
+    return Make<T>(id);
+  }
+
+ private:
+  // The first ask of a type, out of line: inlined, its calls made every
+  // caller of Get save and restore registers on the common path too.
+  template <class T>
+  [[gnu::noinline, gnu::cold]] T& Make(size_t id) {
     T* p;
     auto it = slots_.find(typeid(T));
     if (it == slots_.end()) {
@@ -78,7 +87,6 @@ class Context {
     return *p;
   }
 
- private:
   struct HolderBase {
     virtual ~HolderBase() = default;
   };

@@ -57,16 +57,22 @@ void GameManager::ChangeBackgroundSet(GameObject* mother) {
 
 void GameManager::MoveBackground() { StartCoroutine(BackgroundMoveCor()); }
 
+namespace {
+// Segments move in their own axes: layers are never rotated, so local x is
+// world x. A plain function: inside the routine its locals would live in the
+// routine's frame and be stored and reloaded every frame.
+void Slide(const std::array<GameObject*, 2>& segments, float dx) {
+  for (GameObject* g : segments)
+    if (g) g->transform.localPosition.x += dx;
+}
+}  // namespace
+
 Routine GameManager::BackgroundMoveCor() {
   for (;;) {
     const float dx = -moveSpeed * ctx().time.deltaTime;
-    // Segments move in their own axes: layers are never rotated, so local x is world x.
-    for (GameObject* g : foregrounds)
-      if (g) g->transform.localPosition.x += dx;
-    for (GameObject* g : middlegrounds)
-      if (g) g->transform.localPosition.x += dx * 0.25f;
-    for (GameObject* g : backgrounds)
-      if (g) g->transform.localPosition.x += dx * 0.1f;
+    Slide(foregrounds, dx);
+    Slide(middlegrounds, dx * 0.25f);
+    Slide(backgrounds, dx * 0.1f);
     co_await NextFrame{};
   }
 }

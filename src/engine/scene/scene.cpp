@@ -213,7 +213,13 @@ Vec2 GameObject::RotateBy(Vec2 v, float degrees, RotationCache& cache) {
 Vec2 GameObject::position() const { return parent_ ? parent_->TransformPoint(transform.localPosition) : transform.localPosition; }
 
 void GameObject::SetPosition(Vec2 world) {
-  transform.localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+  if (!parent_) {
+    transform.localPosition = world;
+    return;
+  }
+  // The parents' walk that skips what is exact anyway, as for a group.
+  GameObject* self = this;
+  parent_->SetChildPositions(&self, &world, 1);
 }
 
 float GameObject::rotation() const { return transform.localRotation + (parent_ ? parent_->rotation() : 0.f); }
@@ -274,22 +280,27 @@ Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
 void GameObject::SetChildPositions(GameObject* const* objects, const Vec2* world, size_t n) {
   // The chain from this object up to its root, walked down from the root.
   // A level that only moves skips what is exact anyway: x - (+0) == x and
-  // x / 1 == x for every float, so a point comes out bit for bit the same.
-  enum Step : uint8_t { kNone, kMove, kFull };
+  // x / 1 == x for every float, so a point comes out bit for bit the same;
+  // a level that neither moves, turns nor scales is left out.
+  enum Step : uint8_t { kMove, kFull };
   constexpr size_t kMaxDepth = 16;
   const GameObject* chain[kMaxDepth];
   Step steps[kMaxDepth];
   size_t depth = 0;
   for (const GameObject* o = this; o; o = o->parent_) {
     if (depth == kMaxDepth) {
-      for (size_t i = 0; i < n; ++i) objects[i]->SetPosition(world[i]);
+      for (size_t i = 0; i < n; ++i) {
+        GameObject* c = objects[i];
+        c->transform.localPosition = c->parent_ ? c->parent_->InverseTransformPoint(world[i]) : world[i];
+      }
       return;
     }
     const Transform& t = o->transform;
     Step step = kFull;
-    if (t.localRotation == 0.f && t.localScale.x == 1.f && t.localScale.y == 1.f)
-      step = std::bit_cast<uint32_t>(t.localPosition.x) == 0 && std::bit_cast<uint32_t>(t.localPosition.y) == 0 ? kNone
-                                                                                                                  : kMove;
+    if (t.localRotation == 0.f && t.localScale.x == 1.f && t.localScale.y == 1.f) {
+      if (std::bit_cast<uint32_t>(t.localPosition.x) == 0 && std::bit_cast<uint32_t>(t.localPosition.y) == 0) continue;
+      step = kMove;
+    }
     steps[depth] = step;
     chain[depth++] = o;
   }
@@ -302,7 +313,7 @@ void GameObject::SetChildPositions(GameObject* const* objects, const Vec2* world
     Vec2 v = world[i];
     for (size_t k = depth; k-- > 0;) {
       if (steps[k] == kMove) v -= chain[k]->transform.localPosition;
-      else if (steps[k] == kFull) v = chain[k]->FromParentSpace(v);
+      else v = chain[k]->FromParentSpace(v);
     }
     c->transform.localPosition = v;
   }

@@ -122,7 +122,10 @@ Tween Tweens::Make(GameObject* target, float duration, std::function<void(bool)>
   }
   Item& it = items_[idx];
   const uint32_t gen = it.generation;
-  it = Item{};
+  // Made afresh in place: assigning a whole new Item would build it aside and
+  // move every field across.
+  std::destroy_at(&it);
+  std::construct_at(&it);
   it.generation = gen;
   it.live = true;
   MarkLive(idx, true);
@@ -155,7 +158,8 @@ void Tweens::Step() {
   for (size_t idx = NextLive(0); idx < n; idx = NextLive(idx + 1)) {
     Item* it = &items_[idx];
     if (!it->live) continue;
-    if (!it->killed && !it->target.Get() && it->target != ObjectHandle{}) it->killed = true;
+    GameObject* const target = it->target.Get();
+    if (!it->killed && !target && it->target != ObjectHandle{}) it->killed = true;
     if (it->killed) {
       it->live = false;
       MarkLive(static_cast<uint32_t>(idx), false);
@@ -214,8 +218,14 @@ void Tweens::Step() {
     const bool backwards = it->yoyo && (loop % 2 == 1);
     float p = Evaluate(it->ease, static_cast<float>(t));
     if (backwards) p = 1.f - p;
-    Apply(*it, p);
-    it = &items_[idx];
+    // A typed kind's start ran no game code, so the target looked up above
+    // still stands; a custom one's may have changed anything.
+    if (it->kind == Kind::Custom) {
+      Apply(*it, p);
+      it = &items_[idx];
+    } else {
+      ApplyTyped(*it, target, p);
+    }
     if (finished && !it->killed) {
       it->killed = true;
       if (it->onComplete) {
@@ -253,7 +263,9 @@ void Tweens::Unindex(uint32_t idx) {
   if (entry == byTarget_.end()) return;
   auto& slots = entry->second;
   slots.erase(std::remove(slots.begin(), slots.end(), idx), slots.end());
-  if (slots.empty()) byTarget_.erase(entry);
+  // An object's emptied list is kept while few objects have one: the next
+  // tween on it (a pooled enemy's next hit) then finds its entry and room.
+  if (slots.empty() && byTarget_.size() > kKeptTargets) byTarget_.erase(entry);
 }
 
 void Tweens::KillAll(GameObject* obj, bool complete) {
@@ -319,7 +331,10 @@ void Tweens::Apply(Item& it, float p) {
     if (it.apply) it.apply(p);
     return;
   }
-  GameObject* o = it.target.Get();
+  ApplyTyped(it, it.target.Get(), p);
+}
+
+inline void Tweens::ApplyTyped(Item& it, GameObject* o, float p) {
   if (!o) return;
   switch (it.kind) {
     case Kind::Custom: break;

@@ -136,6 +136,8 @@ class Tweens {
   // Captures the start values when the delay is over, and sets the value for eased progress p.
   static void Begin(Item& it);
   static void Apply(Item& it, float p);
+  // Apply for the typed kinds, with the target already looked up (null when gone).
+  static void ApplyTyped(Item& it, GameObject* o, float p);
   static bool HasApply(const Item& it) { return it.kind != Kind::Custom || it.apply != nullptr; }
   Tween MakeTyped(GameObject* target, float duration, Kind kind, Vec2 end);
   // A Tint of `tint` to `end`, or to the same colour with alpha `alpha` (either may be null).
@@ -157,8 +159,10 @@ class Tweens {
   std::vector<uint64_t> liveBits_;
   // Slots of the tweens made on each object, so that a hit's KillAll looks at
   // its own few instead of every running tween. An entry may outlive its
-  // object (the handle check settles it) until Step frees its tweens.
+  // object (the handle check settles it) until Step frees its tweens, and an
+  // emptied one stays while at most kKeptTargets objects have one.
   std::unordered_map<const GameObject*, std::vector<uint32_t>> byTarget_;
+  static constexpr size_t kKeptTargets = 256;
   uint64_t stepSerial_ = 0;  // counts Steps; a tween made during one waits for the next
   bool stepping_ = false;
 };

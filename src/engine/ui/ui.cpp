@@ -152,8 +152,12 @@ void Slider::OnDrag(const PointerEvent& e) {
 
 void Animator::SetTrigger(const std::string& name) {
   last_ = name;
-  if (fired_.size() >= 64) fired_.erase(fired_.begin());
-  fired_.push_back(name);
+  if (fired_.size() < kFiredKept) {
+    fired_.push_back(name);
+  } else {
+    fired_[firedHead_] = name;
+    firedHead_ = (firedHead_ + 1) % kFiredKept;
+  }
   // Copy: a hook may register more hooks.
   for (size_t i = 0; i < hooks_.size(); ++i)
     if (hooks_[i].first == name) {
@@ -185,8 +189,18 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::OnTrigger(const std::string& name, std::function<void()> fn) { hooks_.emplace_back(name, std::move(fn)); }
 
 std::vector<std::string> Animator::TakeFired() {
+  std::rotate(fired_.begin(), fired_.begin() + static_cast<std::ptrdiff_t>(firedHead_), fired_.end());
+  firedHead_ = 0;
   std::vector<std::string> out;
   out.swap(fired_);
+  return out;
+}
+
+std::vector<std::string> Animator::fired() const {
+  std::vector<std::string> out;
+  out.reserve(fired_.size());
+  out.insert(out.end(), fired_.begin() + static_cast<std::ptrdiff_t>(firedHead_), fired_.end());
+  out.insert(out.end(), fired_.begin(), fired_.begin() + static_cast<std::ptrdiff_t>(firedHead_));
   return out;
 }
 

@@ -137,14 +137,19 @@ class Animator : public Component {
   void OnTrigger(const std::string& name, std::function<void()> fn);
   // What was fired since the last TakeFired(), oldest first (kept to 64 entries).
   std::vector<std::string> TakeFired();
-  const std::vector<std::string>& fired() const { return fired_; }
+  std::vector<std::string> fired() const;
   const std::string& lastTrigger() const { return last_; }
 
  private:
   std::vector<std::pair<std::string, bool>> bools_;
   std::vector<Component*> boolWatchers_;
   std::vector<std::pair<std::string, std::function<void()>>> hooks_;
+  // The last kFiredKept triggers; once full, a ring whose oldest entry is at
+  // firedHead_, so that a busy battle's triggers overwrite one string each
+  // instead of shifting the whole record along.
+  static constexpr size_t kFiredKept = 64;
   std::vector<std::string> fired_;
+  size_t firedHead_ = 0;
   std::string last_;
 };
 
