@@ -5,10 +5,14 @@
 // creation hook whichever file it came from.
 #include "game/game.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -57,44 +61,93 @@ struct SceneFiles {
 namespace {
 const char* const kMainFile = "scene/main.json";
 
-// The files are parsed at once; compiling waits for `registryReady`, as a
-// template holds the registry's records.
+// The scene files, read by whichever threads come: the reader lists them,
+// and from then on every thread that helps takes the next file, so that the
+// build, should it reach them first, reads files instead of waiting. They
+// are parsed at once; compiling waits for `registryReady`, as a template
+// holds the registry's records.
+class SceneRead {
+ public:
+  SceneRead(std::string assetsDir, const Registry& registry, std::shared_future<void> registryReady)
+      : assetsDir_(std::move(assetsDir)), registry_(registry), registryReady_(std::move(registryReady)) {}
+
+  SceneFiles Run() {
+    SceneFiles f;
+    size_t n = 0;
+    std::optional<ContentReader> list;
+    nlohmann::json main;
+    try {
+      main = ContentReader::LoadFile(assetsDir_, kMainFile);
+      list.emplace(ContentReader(main, kMainFile).Field("files"));
+      n = list->ArraySize();
+    } catch (...) {
+      f.listFault = std::current_exception();
+      return f;
+    }
+    // The names first (a bad one is a fault of its place in the list), then the
+    // files up to it, several at a time; the first fault in listing order wins.
+    std::exception_ptr nameFault;
+    try {
+      for (size_t i = 0; i < n; ++i) names_.push_back(list->At(i).String());
+    } catch (...) {
+      nameFault = std::current_exception();
+    }
+    templates_.resize(names_.size());
+    faults_.resize(names_.size());
+    count_ = names_.size();
+    listed_.store(true, std::memory_order_release);
+    ForEachParallel(count_, [this](size_t) { Help(); }, 4);  // the pictures, needed first, get the most hands
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      allRead_.wait(lock, [this] { return read_ == count_; });
+    }
+    f.names = std::move(names_);
+    f.templates = std::move(templates_);
+    for (size_t i = 0; i < faults_.size(); ++i) {
+      if (!faults_[i]) continue;
+      f.fileFault = faults_[i];
+      f.names.resize(i);
+      f.templates.resize(i);
+      return f;
+    }
+    f.fileFault = nameFault;
+    return f;
+  }
+
+  // Reads files until none is left unread; does nothing before they are listed.
+  void Help() {
+    if (!listed_.load(std::memory_order_acquire)) return;
+    for (size_t i = next_.fetch_add(1, std::memory_order_acq_rel); i < count_;
+         i = next_.fetch_add(1, std::memory_order_acq_rel)) {
+      try {
+        const nlohmann::json doc = ContentReader::LoadFile(assetsDir_, names_[i]);
+        registryReady_.get();
+        templates_[i] = SceneLoader::Compile(registry_, doc, names_[i]);
+      } catch (...) {
+        faults_[i] = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(m_);
+      if (++read_ == count_) allRead_.notify_all();
+    }
+  }
+
+ private:
+  const std::string assetsDir_;
+  const Registry& registry_;
+  const std::shared_future<void> registryReady_;
+  std::atomic<bool> listed_{false};
+  std::vector<std::string> names_;
+  std::vector<SceneTemplate> templates_;
+  std::vector<std::exception_ptr> faults_;
+  size_t count_ = 0;               // files listed: set before listed_, never changed after
+  std::atomic<size_t> next_{0};    // the next file to take
+  std::mutex m_;
+  std::condition_variable allRead_;
+  size_t read_ = 0;                // files done, by whichever thread (under m_)
+};
+
 SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry, std::shared_future<void> registryReady) {
-  SceneFiles f;
-  size_t n = 0;
-  std::optional<ContentReader> list;
-  nlohmann::json main;
-  try {
-    main = ContentReader::LoadFile(assetsDir, kMainFile);
-    list.emplace(ContentReader(main, kMainFile).Field("files"));
-    n = list->ArraySize();
-  } catch (...) {
-    f.listFault = std::current_exception();
-    return f;
-  }
-  // The names first (a bad one is a fault of its place in the list), then the
-  // files up to it, several at a time; the first fault in listing order wins.
-  std::exception_ptr nameFault;
-  try {
-    for (size_t i = 0; i < n; ++i) f.names.push_back(list->At(i).String());
-  } catch (...) {
-    nameFault = std::current_exception();
-  }
-  f.templates.resize(f.names.size());
-  const std::vector<std::exception_ptr> faults = ForEachParallel(f.names.size(), [&](size_t i) {
-    const nlohmann::json doc = ContentReader::LoadFile(assetsDir, f.names[i]);
-    registryReady.get();
-    f.templates[i] = SceneLoader::Compile(registry, doc, f.names[i]);
-  }, 4);  // the pictures, needed first, get the most hands
-  for (size_t i = 0; i < faults.size(); ++i) {
-    if (!faults[i]) continue;
-    f.fileFault = faults[i];
-    f.names.resize(i);
-    f.templates.resize(i);
-    return f;
-  }
-  f.fileFault = nameFault;
-  return f;
+  return SceneRead(assetsDir, registry, std::move(registryReady)).Run();
 }
 }  // namespace
 
@@ -141,9 +194,8 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   // files are parsed meanwhile, and compiled beside the pictures, sounds and
   // content (and waited for, should any of them throw).
   std::promise<void> exposed;
-  Pending<SceneFiles> sceneFiles([dir = c.assetsDir, &registry = c.registry(), ready = exposed.get_future().share()] {
-    return ReadSceneFiles(dir, registry, ready);
-  });
+  const auto sceneRead = std::make_shared<SceneRead>(c.assetsDir, c.registry(), exposed.get_future().share());
+  Pending<SceneFiles> sceneFiles([sceneRead] { return sceneRead->Run(); });
   try {
     ExposeEngine(c.registry());
     for (const Hooks& h : kSubsystems) h.expose(c.registry());
@@ -159,12 +211,24 @@ Game::Game(GameOptions options) : options_(std::move(options)), ctx_(std::make_u
   c.Get<PictureLibrary>().LoadDirectory(c.assetsDir + "/art");
   c.Get<PrefabLibrary>().LoadDirectory(c.assetsDir + "/scene/prefabs", "scene/prefabs");
   for (const Hooks& h : kSubsystems) h.load(c);
-  // Every template is built once now, so a bad one stops the start instead of a spawn.
-  c.Get<PrefabLibrary>().CheckAll(c);
+  // Every template is built once now, so a bad one stops the start instead of
+  // a spawn. Each copy is built in a scratch scene of its own, which shares
+  // nothing the scene build writes (the services it asks for, the pictures
+  // and the prefabs, exist and are only read from here on), so the check runs
+  // on a worker while the scene is built; nothing of the scene wakes before
+  // it is done, and a fault of the check comes first, as it always did.
+  Pending<void> prefabsChecked([&c] { c.Get<PrefabLibrary>().CheckAll(c); });
 
   scene_ = std::make_unique<Scene>(c);
-  SceneFiles files = sceneFiles.Get();
-  BuildScene(&files);
+  SceneFiles files;
+  try {
+    sceneRead->Help();  // files not yet taken are read here rather than waited for
+    files = sceneFiles.Get();
+  } catch (...) {
+    prefabsChecked.Get();
+    throw;
+  }
+  BuildScene(&files, &prefabsChecked);
   // Thousands of small values: freeing them need not hold up the first frame.
   sceneFilesFreed_ = Pending<void>([f = std::move(files)]() mutable { SceneFiles gone = std::move(f); });
 }
@@ -175,8 +239,12 @@ Game::~Game() {
   ctx_.reset();
 }
 
-void Game::BuildScene(SceneFiles* prepared) {
+void Game::BuildScene(SceneFiles* prepared, Pending<void>* checked) {
   const std::string mainFile = kMainFile;
+  // Throws the check's fault, if it met one, once it is done.
+  const auto checkDone = [checked] {
+    if (checked && checked->valid()) checked->Get();
+  };
   SceneFiles now;
   if (!prepared) {
     std::promise<void> exposed;
@@ -184,7 +252,10 @@ void Game::BuildScene(SceneFiles* prepared) {
     now = ReadSceneFiles(ctx_->assetsDir, ctx_->registry(), exposed.get_future().share());
   }
   SceneFiles& files = prepared ? *prepared : now;
-  if (files.listFault) std::rethrow_exception(files.listFault);
+  if (files.listFault) {
+    checkDone();
+    std::rethrow_exception(files.listFault);
+  }
   const size_t n = files.templates.size();
   SceneLoader loader(*scene_, ctx_->registry());
   // Files may refer to each other's objects: resolve references once all exist.
@@ -194,6 +265,8 @@ void Game::BuildScene(SceneFiles* prepared) {
     for (size_t i = 0; i < n; ++i) loader.Load(files.templates[i]);
     if (files.fileFault) std::rethrow_exception(files.fileFault);
     loader.ResolveReferences();
+    // What follows reads the context's content, and waking reaches everything.
+    checkDone();
     // The managers every other part leans on; a listing that leaves one out
     // cannot make a game that plays.
     for (const char* manager : {"DataManager", "SaveAndLoad", "GameManager", "ShopManager", "SoundManager"})
@@ -205,11 +278,18 @@ void Game::BuildScene(SceneFiles* prepared) {
       if (!scene_->FindComponentByTypeName(type))
         throw ContentError(mainFile, "files", std::string("no scene file makes the ") + type);
   } catch (...) {
+    // A fault of the check came before any of the build.
+    std::exception_ptr fault = std::current_exception();
+    try {
+      checkDone();
+    } catch (...) {
+      fault = std::current_exception();
+    }
     // The files built before the bad one must not wake either: their
     // creation hooks would open the saves and write them.
     scene_->Clear();
     scene_->EndBuild();
-    throw;
+    std::rethrow_exception(fault);
   }
   scene_->EndBuild();
 }

@@ -62,7 +62,9 @@ class Game {
 
  private:
   // `files`: the scene files read beforehand (null: read them now).
-  void BuildScene(SceneFiles* files = nullptr);
+  // `checked`: a check of the prefabs running meanwhile; the scene wakes
+  // only once it is done, and its fault is thrown before any of the build's.
+  void BuildScene(SceneFiles* files = nullptr, Pending<void>* checked = nullptr);
   GameOptions options_;
   std::unique_ptr<Context> ctx_;
   std::unique_ptr<Scene> scene_;

@@ -12,10 +12,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -289,49 +292,88 @@ Picture ParsePicture(const nlohmann::json& doc, const std::string& fileForErrors
   return pic;
 }
 
-void PictureLibrary::Prefetch(const std::string& dir, bool shapes, const MediaCache* cache) {
-  std::optional<MediaCache> kept;
-  if (cache) kept.emplace(*cache);
-  prefetch_.Start(dir, [dir, shapes, kept] { return ReadDirectory(dir, shapes, kept ? &*kept : nullptr); });
-}
-
-void PictureLibrary::LoadDirectory(const std::string& dir) {
-  std::vector<Picture> loaded = prefetch_.Take(dir, [&] { return ReadDirectory(dir); });
-  for (Picture& pic : loaded) Add(std::move(pic));
-}
-
-std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool shapes, const MediaCache* cache) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw ContentError(dir, "", "no such folder");
-
-  std::vector<fs::path> files;
-  if (const int err = ListJsonFiles(dir, files))
-    throw ContentError(dir, "", "cannot list folder: " + std::system_category().message(err));
-  // Stable error order whatever the file system says: the order of the paths,
-  // component by component. Comparing paths splits them on every call; their
-  // text with each separator made the smallest character sorts the same.
-  std::vector<std::pair<std::string, size_t>> keys(files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
-    keys[i] = {files[i].generic_string(), i};
-    std::replace(keys[i].first.begin(), keys[i].first.end(), '/', '\0');
+// One folder's files, read by whichever threads come: the reader that begins
+// it lists them, and from then on every thread that helps takes the next
+// unread file until none is left. The faults stay with their files, so the
+// first bad file of the listing is the one named, whoever read it.
+struct PictureLibrary::FolderRead {
+  FolderRead(std::string folder, bool keepShapes, const MediaCache* media)
+      : dir(std::move(folder)), shapes(keepShapes) {
+    if (media) cache.emplace(*media);
   }
-  std::sort(keys.begin(), keys.end());
-  std::vector<fs::path> sorted(files.size());
-  for (size_t i = 0; i < keys.size(); ++i) sorted[i] = std::move(files[keys[i].second]);
-  files = std::move(sorted);
 
-  // Nothing is added before every file has parsed, so a bad file leaves the
-  // library as it was. The files are independent, so they are read on
-  // several threads; the faults are then taken in listing order, so the first
-  // bad file is the one named.
-  std::optional<PictureReadCache> seen;
-  if (cache) seen.emplace(*cache, dir, shapes);
-  std::vector<Picture> parsed(files.size());
-  std::vector<std::string> names(seen ? files.size() : 0);
-  std::vector<PictureReadCache::Hash> hashes(names.size());
-  const std::vector<std::exception_ptr> faults = ForEachParallel(files.size(), [&](size_t i) {
-    const fs::path& p = files[i];
+  // What ReadDirectory returns; throws as it does.
+  std::vector<Picture> Run() {
+    List();
+    // As many hands as a parallel loop over the files would get; each takes files until none is left.
+    ForEachParallel(files.size(), [this](size_t) { Help(); });
+    {
+      std::unique_lock<std::mutex> lock(m);
+      allRead.wait(lock, [this] { return read == count; });
+    }
+    std::vector<Picture> loaded = Finish();
+    // What the files left is freed here, not where the pictures are wanted.
+    files = {};
+    seen.reset();
+    parsed = {};
+    names = {};
+    hashes = {};
+    faults = {};
+    return loaded;
+  }
+
+  // Reads files of the folder until none is left unread; does nothing
+  // before the files are listed (or when listing them failed).
+  void Help() {
+    if (!listed.load(std::memory_order_acquire)) return;
+    for (size_t i = next.fetch_add(1, std::memory_order_acq_rel); i < count;
+         i = next.fetch_add(1, std::memory_order_acq_rel)) {
+      try {
+        ReadOne(i);
+      } catch (...) {
+        faults[i] = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(m);
+      if (++read == count) allRead.notify_all();
+    }
+  }
+
+  const std::string dir;
+
+ private:
+  void List() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw ContentError(dir, "", "no such folder");
+
+    if (const int err = ListJsonFiles(dir, files))
+      throw ContentError(dir, "", "cannot list folder: " + std::system_category().message(err));
+    // Stable error order whatever the file system says: the order of the paths,
+    // component by component. Comparing paths splits them on every call; their
+    // text with each separator made the smallest character sorts the same.
+    std::vector<std::pair<std::string, size_t>> keys(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+      keys[i] = {files[i].generic_string(), i};
+      std::replace(keys[i].first.begin(), keys[i].first.end(), '/', '\0');
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<fs::path> sorted(files.size());
+    for (size_t i = 0; i < keys.size(); ++i) sorted[i] = std::move(files[keys[i].second]);
+    files = std::move(sorted);
+
+    // Nothing is added before every file has parsed, so a bad file leaves the
+    // library as it was.
+    if (cache) seen.emplace(*cache, dir, shapes);
+    parsed.resize(files.size());
+    names.resize(seen ? files.size() : 0);
+    hashes.resize(names.size());
+    faults.resize(files.size());
+    count = files.size();
+    listed.store(true, std::memory_order_release);
+  }
+
+  void ReadOne(size_t i) {
+    const std::filesystem::path& p = files[i];
     const std::string file = p.generic_string();
     // Whole file first: the parsers read a string several times faster than a stream.
     std::string text;
@@ -355,30 +397,88 @@ std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool 
         pic.outlineOnly = true;
       }
     }
-  });
-  std::map<std::string, std::string> seenIn;  // name -> file
-  std::vector<Picture> loaded;
-  loaded.reserve(files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (faults[i]) std::rethrow_exception(faults[i]);
-    Picture& pic = parsed[i];
-    auto [where, fresh] = seenIn.emplace(pic.name, files[i].generic_string());
-    if (!fresh) throw ContentError(files[i].generic_string(), "", "picture name \"" + pic.name + "\" also used by " + where->second);
-    loaded.push_back(std::move(pic));
   }
-  // A cache that cannot be written costs the next start its parsing, nothing more.
-  if (seen) seen->Keep(names, hashes, loaded);
-  return loaded;
+
+  std::vector<Picture> Finish() {
+    std::unordered_map<std::string_view, size_t> seenIn;  // name -> file index
+    seenIn.reserve(files.size());
+    std::vector<Picture> loaded;
+    loaded.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (faults[i]) std::rethrow_exception(faults[i]);
+      const Picture& pic = parsed[i];
+      auto [where, fresh] = seenIn.emplace(pic.name, i);
+      if (!fresh)
+        throw ContentError(files[i].generic_string(), "",
+                           "picture name \"" + pic.name + "\" also used by " + files[where->second].generic_string());
+    }
+    // Moved only once every name is checked: the names seen point into them.
+    for (Picture& pic : parsed) loaded.push_back(std::move(pic));
+    // A cache that cannot be written costs the next start its parsing, nothing more.
+    if (seen) seen->Keep(names, hashes, loaded);
+    return loaded;
+  }
+
+  const bool shapes;
+  std::optional<MediaCache> cache;
+  std::atomic<bool> listed{false};
+  std::vector<std::filesystem::path> files;
+  std::optional<PictureReadCache> seen;
+  std::vector<Picture> parsed;
+  std::vector<std::string> names;
+  std::vector<PictureReadCache::Hash> hashes;
+  std::vector<std::exception_ptr> faults;
+  std::atomic<size_t> next{0};  // the next file to take
+  size_t count = 0;             // files listed: set before `listed`, never changed after
+  std::mutex m;
+  std::condition_variable allRead;
+  size_t read = 0;  // files done, by whichever thread (under m)
+};
+
+void PictureLibrary::Prefetch(const std::string& dir, bool shapes, const MediaCache* cache) {
+  auto read = std::make_shared<FolderRead>(dir, shapes, cache);
+  // The map is made on the worker too: the caller only takes it.
+  prefetch_.Start(dir, [read] { return Collect(read->Run()); });
+  reading_ = std::move(read);
+}
+
+void PictureLibrary::LoadDirectory(const std::string& dir) {
+  // A prefetch still reading the folder is helped rather than waited for.
+  if (reading_ && reading_->dir == dir) reading_->Help();
+  Loaded loaded = prefetch_.Take(dir, [&] { return Collect(ReadDirectory(dir)); });
+  reading_.reset();
+  if (pictures_.empty()) {
+    pictures_ = std::move(loaded.pictures);
+    index_ = std::move(loaded.index);
+    return;
+  }
+  for (auto& [name, pic] : loaded.pictures) Add(std::move(pic));
+}
+
+PictureLibrary::Loaded PictureLibrary::Collect(std::vector<Picture> pictures) {
+  Loaded out;
+  out.index.reserve(pictures.size());
+  for (Picture& pic : pictures) {
+    std::string key = pic.name;
+    const auto it = out.pictures.insert_or_assign(std::move(key), std::move(pic)).first;
+    out.index[it->first] = &it->second;
+  }
+  return out;
+}
+
+std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool shapes, const MediaCache* cache) {
+  return FolderRead(dir, shapes, cache).Run();
 }
 
 void PictureLibrary::Add(Picture picture) {
   std::string key = picture.name;
-  pictures_.insert_or_assign(std::move(key), std::move(picture));
+  const auto it = pictures_.insert_or_assign(std::move(key), std::move(picture)).first;
+  index_[it->first] = &it->second;
 }
 
 const Picture* PictureLibrary::Find(std::string_view name) const {
-  auto it = pictures_.find(name);
-  return it == pictures_.end() ? nullptr : &it->second;
+  const auto it = index_.find(name);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> PictureLibrary::Names() const {

@@ -19,9 +19,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -141,8 +143,23 @@ class PictureLibrary {
   size_t size() const { return pictures_.size(); }
 
  private:
-  std::map<std::string, Picture, std::less<>> pictures_;
-  Prefetched<std::string, std::vector<Picture>> prefetch_;  // by folder
+  using Map = std::map<std::string, Picture, std::less<>>;
+  // Every sprite of every scene object is looked up by name as it is made:
+  // the pictures by a hash of their name, pointing into pictures_ (whose
+  // nodes never move, a moved map's included).
+  using Index = std::unordered_map<std::string_view, const Picture*>;
+  struct Loaded {
+    Map pictures;
+    Index index;
+  };
+  static Loaded Collect(std::vector<Picture> pictures);
+  // A folder being read: its files, shared out to whoever comes to help.
+  struct FolderRead;
+
+  Map pictures_;
+  Index index_;
+  Prefetched<std::string, Loaded> prefetch_;  // by folder
+  std::shared_ptr<FolderRead> reading_;        // the prefetch's files, while it runs
 };
 
 }  // namespace df
