@@ -206,9 +206,19 @@ PictureShape ReadShape(const Reader& rd, const json& s, const std::string& path)
   return shape;
 }
 
+// A path as fs::path::generic_string() gives it on this system: each run of
+// separators made one, without splitting the path into a part per component.
+std::string GenericForm(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  for (const char c : path)
+    if (c != '/' || out.empty() || out.back() != '/') out += c;
+  return out;
+}
+
 // The whole file, in as few system calls as it takes; throws ContentError
 // naming `file` when it cannot be opened or read.
-void ReadText(const std::filesystem::path& path, const std::string& file, std::string& text) {
+void ReadText(const std::string& path, const std::string& file, std::string& text) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw ContentError(file, "", "cannot open");
   struct stat st {};
@@ -231,7 +241,7 @@ void ReadText(const std::filesystem::path& path, const std::string& file, std::s
 // links to folders not entered, links that lead nowhere skipped), in a
 // third of the time: the entries' types come from readdir and only links
 // and unknown types cost a stat. 0, or the errno that stopped the listing.
-int ListJsonFiles(const std::string& dir, std::vector<std::filesystem::path>& out) {
+int ListJsonFiles(const std::string& dir, std::vector<std::string>& out) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return errno;
   const std::string prefix = dir.ends_with('/') ? dir : dir + "/";
@@ -245,7 +255,7 @@ int ListJsonFiles(const std::string& dir, std::vector<std::filesystem::path>& ou
     }
     const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
-    const std::string path = prefix + e->d_name;
+    std::string path = prefix + e->d_name;
     unsigned char type = e->d_type;
     if (type == DT_UNKNOWN) {
       struct stat st {};
@@ -265,7 +275,7 @@ int ListJsonFiles(const std::string& dir, std::vector<std::filesystem::path>& ou
       regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);  // a link to nothing is no file
     }
     const size_t dot = name.rfind('.');
-    if (regular && dot != std::string_view::npos && dot > 0 && name.substr(dot) == ".json") out.emplace_back(path);
+    if (regular && dot != std::string_view::npos && dot > 0 && name.substr(dot) == ".json") out.push_back(std::move(path));
   }
   ::closedir(d);
   return err;
@@ -314,6 +324,7 @@ struct PictureLibrary::FolderRead {
     std::vector<Picture> loaded = Finish();
     // What the files left is freed here, not where the pictures are wanted.
     files = {};
+    generic = {};
     seen.reset();
     parsed = {};
     names = {};
@@ -346,20 +357,25 @@ struct PictureLibrary::FolderRead {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw ContentError(dir, "", "no such folder");
 
-    if (const int err = ListJsonFiles(dir, files))
+    std::vector<std::string> found;
+    if (const int err = ListJsonFiles(dir, found))
       throw ContentError(dir, "", "cannot list folder: " + std::system_category().message(err));
     // Stable error order whatever the file system says: the order of the paths,
     // component by component. Comparing paths splits them on every call; their
     // text with each separator made the smallest character sorts the same.
-    std::vector<std::pair<std::string, size_t>> keys(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
-      keys[i] = {files[i].generic_string(), i};
+    std::vector<std::pair<std::string, size_t>> keys(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+      keys[i] = {GenericForm(found[i]), i};
       std::replace(keys[i].first.begin(), keys[i].first.end(), '/', '\0');
     }
     std::sort(keys.begin(), keys.end());
-    std::vector<fs::path> sorted(files.size());
-    for (size_t i = 0; i < keys.size(); ++i) sorted[i] = std::move(files[keys[i].second]);
-    files = std::move(sorted);
+    files.resize(found.size());
+    generic.resize(found.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      files[i] = std::move(found[keys[i].second]);
+      generic[i] = std::move(keys[i].first);
+      std::replace(generic[i].begin(), generic[i].end(), '\0', '/');
+    }
 
     // Nothing is added before every file has parsed, so a bad file leaves the
     // library as it was.
@@ -373,11 +389,10 @@ struct PictureLibrary::FolderRead {
   }
 
   void ReadOne(size_t i) {
-    const std::filesystem::path& p = files[i];
-    const std::string file = p.generic_string();
+    const std::string& file = generic[i];
     // Whole file first: the parsers read a string several times faster than a stream.
     std::string text;
-    ReadText(p, file, text);
+    ReadText(files[i], file, text);
     Picture& pic = parsed[i];
     if (seen) {
       hashes[i] = PictureReadCache::HashOf(text);
@@ -409,8 +424,7 @@ struct PictureLibrary::FolderRead {
       const Picture& pic = parsed[i];
       auto [where, fresh] = seenIn.emplace(pic.name, i);
       if (!fresh)
-        throw ContentError(files[i].generic_string(), "",
-                           "picture name \"" + pic.name + "\" also used by " + files[where->second].generic_string());
+        throw ContentError(generic[i], "", "picture name \"" + pic.name + "\" also used by " + generic[where->second]);
     }
     // Moved only once every name is checked: the names seen point into them.
     for (Picture& pic : parsed) loaded.push_back(std::move(pic));
@@ -422,7 +436,8 @@ struct PictureLibrary::FolderRead {
   const bool shapes;
   std::optional<MediaCache> cache;
   std::atomic<bool> listed{false};
-  std::vector<std::filesystem::path> files;
+  std::vector<std::string> files;    // as listed, to be opened
+  std::vector<std::string> generic;  // the same in generic form, to be named
   std::optional<PictureReadCache> seen;
   std::vector<Picture> parsed;
   std::vector<std::string> names;
