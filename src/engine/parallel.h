@@ -268,4 +268,51 @@ class Prefetched {
   Pending<T> pending_;
 };
 
+// Jobs numbered from 0, opened once their number is known and then taken one
+// at a time by whichever threads help: a worker that began the work and a
+// thread that would otherwise wait for it alike, so that waiting becomes
+// working. A job's fault is kept by its number, so the caller can still take
+// the first in order whoever ran it.
+class SharedJobs {
+ public:
+  // From now on Help runs jobs [0, count); before, it does nothing.
+  void Open(size_t count) {
+    count_ = count;
+    faults_.assign(count, nullptr);
+    open_.store(true, std::memory_order_release);
+  }
+  // Runs jobs not yet taken until none is left.
+  template <class Job>
+  void Help(Job&& job) {
+    if (!open_.load(std::memory_order_acquire)) return;
+    for (size_t i = next_.fetch_add(1, std::memory_order_acq_rel); i < count_;
+         i = next_.fetch_add(1, std::memory_order_acq_rel)) {
+      try {
+        job(i);
+      } catch (...) {
+        faults_[i] = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(m_);
+      if (++done_ == count_) allDone_.notify_all();
+    }
+  }
+  // Waits until every opened job is done, by whichever thread.
+  void WaitAll() {
+    std::unique_lock<std::mutex> lock(m_);
+    allDone_.wait(lock, [this] { return done_ == count_; });
+  }
+  size_t size() const { return count_; }
+  // By job number; read once WaitAll has returned.
+  std::vector<std::exception_ptr>& faults() { return faults_; }
+
+ private:
+  std::atomic<bool> open_{false};
+  size_t count_ = 0;             // set before open_, never changed after
+  std::atomic<size_t> next_{0};  // the next job to take
+  std::vector<std::exception_ptr> faults_;
+  std::mutex m_;
+  std::condition_variable allDone_;
+  size_t done_ = 0;  // jobs done (under m_)
+};
+
 }  // namespace df

@@ -5,14 +5,11 @@
 // creation hook whichever file it came from.
 #include "game/game.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -93,19 +90,15 @@ class SceneRead {
       nameFault = std::current_exception();
     }
     templates_.resize(names_.size());
-    faults_.resize(names_.size());
-    count_ = names_.size();
-    listed_.store(true, std::memory_order_release);
-    ForEachParallel(count_, [this](size_t) { Help(); }, 4);  // the pictures, needed first, get the most hands
-    {
-      std::unique_lock<std::mutex> lock(m_);
-      allRead_.wait(lock, [this] { return read_ == count_; });
-    }
+    files_.Open(names_.size());
+    ForEachParallel(files_.size(), [this](size_t) { Help(); }, 4);  // the pictures, needed first, get the most hands
+    files_.WaitAll();
     f.names = std::move(names_);
     f.templates = std::move(templates_);
-    for (size_t i = 0; i < faults_.size(); ++i) {
-      if (!faults_[i]) continue;
-      f.fileFault = faults_[i];
+    const std::vector<std::exception_ptr>& faults = files_.faults();
+    for (size_t i = 0; i < faults.size(); ++i) {
+      if (!faults[i]) continue;
+      f.fileFault = faults[i];
       f.names.resize(i);
       f.templates.resize(i);
       return f;
@@ -116,34 +109,20 @@ class SceneRead {
 
   // Reads files until none is left unread; does nothing before they are listed.
   void Help() {
-    if (!listed_.load(std::memory_order_acquire)) return;
-    for (size_t i = next_.fetch_add(1, std::memory_order_acq_rel); i < count_;
-         i = next_.fetch_add(1, std::memory_order_acq_rel)) {
-      try {
-        const nlohmann::json doc = ContentReader::LoadFile(assetsDir_, names_[i]);
-        registryReady_.get();
-        templates_[i] = SceneLoader::Compile(registry_, doc, names_[i]);
-      } catch (...) {
-        faults_[i] = std::current_exception();
-      }
-      std::lock_guard<std::mutex> lock(m_);
-      if (++read_ == count_) allRead_.notify_all();
-    }
+    files_.Help([this](size_t i) {
+      const nlohmann::json doc = ContentReader::LoadFile(assetsDir_, names_[i]);
+      registryReady_.get();
+      templates_[i] = SceneLoader::Compile(registry_, doc, names_[i]);
+    });
   }
 
  private:
   const std::string assetsDir_;
   const Registry& registry_;
   const std::shared_future<void> registryReady_;
-  std::atomic<bool> listed_{false};
   std::vector<std::string> names_;
   std::vector<SceneTemplate> templates_;
-  std::vector<std::exception_ptr> faults_;
-  size_t count_ = 0;               // files listed: set before listed_, never changed after
-  std::atomic<size_t> next_{0};    // the next file to take
-  std::mutex m_;
-  std::condition_variable allRead_;
-  size_t read_ = 0;                // files done, by whichever thread (under m_)
+  SharedJobs files_;  // a job a file, opened once they are listed
 };
 
 SceneFiles ReadSceneFiles(const std::string& assetsDir, const Registry& registry, std::shared_future<void> registryReady) {

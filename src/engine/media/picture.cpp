@@ -12,13 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
 #include <initializer_list>
-#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -317,10 +314,7 @@ struct PictureLibrary::FolderRead {
     List();
     // As many hands as a parallel loop over the files would get; each takes files until none is left.
     ForEachParallel(files.size(), [this](size_t) { Help(); });
-    {
-      std::unique_lock<std::mutex> lock(m);
-      allRead.wait(lock, [this] { return read == count; });
-    }
+    jobs.WaitAll();
     std::vector<Picture> loaded = Finish();
     // What the files left is freed here, not where the pictures are wanted.
     files = {};
@@ -329,24 +323,13 @@ struct PictureLibrary::FolderRead {
     parsed = {};
     names = {};
     hashes = {};
-    faults = {};
     return loaded;
   }
 
   // Reads files of the folder until none is left unread; does nothing
   // before the files are listed (or when listing them failed).
   void Help() {
-    if (!listed.load(std::memory_order_acquire)) return;
-    for (size_t i = next.fetch_add(1, std::memory_order_acq_rel); i < count;
-         i = next.fetch_add(1, std::memory_order_acq_rel)) {
-      try {
-        ReadOne(i);
-      } catch (...) {
-        faults[i] = std::current_exception();
-      }
-      std::lock_guard<std::mutex> lock(m);
-      if (++read == count) allRead.notify_all();
-    }
+    jobs.Help([this](size_t i) { ReadOne(i); });
   }
 
   const std::string dir;
@@ -383,9 +366,7 @@ struct PictureLibrary::FolderRead {
     parsed.resize(files.size());
     names.resize(seen ? files.size() : 0);
     hashes.resize(names.size());
-    faults.resize(files.size());
-    count = files.size();
-    listed.store(true, std::memory_order_release);
+    jobs.Open(files.size());
   }
 
   void ReadOne(size_t i) {
@@ -420,7 +401,7 @@ struct PictureLibrary::FolderRead {
     std::vector<Picture> loaded;
     loaded.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
-      if (faults[i]) std::rethrow_exception(faults[i]);
+      if (jobs.faults()[i]) std::rethrow_exception(jobs.faults()[i]);
       const Picture& pic = parsed[i];
       auto [where, fresh] = seenIn.emplace(pic.name, i);
       if (!fresh)
@@ -435,19 +416,13 @@ struct PictureLibrary::FolderRead {
 
   const bool shapes;
   std::optional<MediaCache> cache;
-  std::atomic<bool> listed{false};
   std::vector<std::string> files;    // as listed, to be opened
   std::vector<std::string> generic;  // the same in generic form, to be named
   std::optional<PictureReadCache> seen;
   std::vector<Picture> parsed;
   std::vector<std::string> names;
   std::vector<PictureReadCache::Hash> hashes;
-  std::vector<std::exception_ptr> faults;
-  std::atomic<size_t> next{0};  // the next file to take
-  size_t count = 0;             // files listed: set before `listed`, never changed after
-  std::mutex m;
-  std::condition_variable allRead;
-  size_t read = 0;  // files done, by whichever thread (under m)
+  SharedJobs jobs;  // a job a file, opened once they are listed
 };
 
 void PictureLibrary::Prefetch(const std::string& dir, bool shapes, const MediaCache* cache) {
