@@ -5,9 +5,11 @@
 #include "core/money.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <system_error>
 #include <utility>
@@ -24,7 +26,9 @@ struct NumberPattern {
     int fracMax = 0;  // fraction digits shown at most
 };
 
-NumberPattern ReadPattern(std::string_view format) {
+constexpr NumberPattern kWholePattern{1, 0, 0};  // "0"
+
+NumberPattern ScanPattern(std::string_view format) {
     NumberPattern p;
     bool afterPoint = false;
     bool seenZero = false;
@@ -49,30 +53,73 @@ NumberPattern ReadPattern(std::string_view format) {
     return p;
 }
 
+NumberPattern ReadPattern(std::string_view format) {
+    // Nearly every amount shown above unit 0 reads "0.##": no need to scan it.
+    if (format.size() == 4 && std::memcmp(format.data(), "0.##", 4) == 0) return {1, 0, 2};
+    return ScanPattern(format);
+}
+
 constexpr std::uint64_t kTens[] = {
     1ull,           10ull,           100ull,           1000ull,           10000ull,
     100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
     10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
-    1000000000000000ull,
+    1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
 };
 
-// The fifteen significant digits of m in [1, 1000) as an integer n
+// The fifteen significant digits of m in [0.001, 1000) as an integer n
 // (10^14 <= n < 10^15), correctly rounded (ties to even); returns the decimal
 // exponent of the first digit. Exact integer arithmetic gives what
 // std::to_chars gives, at a fraction of its cost: m = mantissa * 2^-shift, so
 // m * 10^s is a 100-bit product whose top bits are the digits.
 __extension__ typedef unsigned __int128 U128;  // GCC and Clang both have it
 
-int FifteenDigitInteger(double m, std::uint64_t& out) {
-    const int exponent = m >= 100 ? 2 : m >= 10 ? 1 : 0;
+// Decimal exponents of the octaves [2^(52 - shift), 2^(53 - shift)) for the
+// shifts of [0.001, 1000): the exponent at the octave's start, and where in
+// it the next decade starts (infinity when it does not).
+struct DecadeOfOctave {
+    int exponent = 0;
+    double nextDecade = 0;
+};
+constexpr int kFirstOctaveShift = 43;  // [512, 1024)
+constexpr auto kDecadeOfOctave = [] {
+    // The decades' starts as doubles (each just above its decade, with no
+    // double between: the exponents of m in [0.001, 1000) are those of
+    // m * 10^(14 - exponent) >= 10^14).
+    constexpr double kStarts[] = {0.001, 0.01, 0.1, 1, 10, 100, 1000};
+    std::array<DecadeOfOctave, 62 - kFirstOctaveShift + 1> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        double low = 1;
+        for (int k = 0; k < 52 - kFirstOctaveShift - static_cast<int>(i); ++k) low *= 2;
+        for (int k = 0; k < static_cast<int>(i) + kFirstOctaveShift - 52; ++k) low /= 2;
+        int exponent = -4;
+        for (double start : kStarts) exponent += low >= start;
+        double next = std::numeric_limits<double>::infinity();
+        for (double start : kStarts)
+            if (start > low && start < 2 * low) next = start;
+        table[i] = {exponent, next};
+    }
+    return table;
+}();
+
+[[gnu::always_inline]] inline int FifteenDigitInteger(double m, std::uint64_t& out) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(m);
     const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const int shift = 1075 - static_cast<int>(bits >> 52);  // 43..52 for [1, 1000)
+    const int shift = 1075 - static_cast<int>(bits >> 52);  // 43..62 for [0.001, 1000)
+    // A power of two's octave holds at most one decade's start: the octave
+    // gives the exponent below it, one compare the rest (a branch would
+    // mispredict on random amounts).
+    const DecadeOfOctave& octave = kDecadeOfOctave[static_cast<std::size_t>(shift - kFirstOctaveShift)];
+    const int exponent = octave.exponent + (m >= octave.nextDecade);
     const U128 product = static_cast<U128>(mantissa) * kTens[14 - exponent];
-    std::uint64_t n = static_cast<std::uint64_t>(product >> shift);
-    const U128 rest = product & ((static_cast<U128>(1) << shift) - 1);
-    const U128 half = static_cast<U128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (n & 1))) ++n;
+    // The shift lies strictly between 0 and 64, so the halves shift apart
+    // without the two-word shift's tests for 0 and 64.
+    const std::uint64_t lo = static_cast<std::uint64_t>(product);
+    const std::uint64_t hi = static_cast<std::uint64_t>(product >> 64);
+    std::uint64_t n = (hi << (64 - shift)) | (lo >> shift);
+    const std::uint64_t rest = lo & ((1ull << shift) - 1);
+    const std::uint64_t half = 1ull << (shift - 1);  // rest + half stays below 2^63
+    // Up past the half, and at the half when n is odd: the carry out of the rest.
+    n += (rest + (half - 1) + (n & 1)) >> shift;
     int e = exponent;
     if (n == kTens[15]) {  // 9.99…95 rounds up to the next decade
         n /= 10;
@@ -80,6 +127,34 @@ int FifteenDigitInteger(double m, std::uint64_t& out) {
     }
     out = n;
     return e;
+}
+
+// Division by 10^k for the digit integers (all below 2^51) as a multiply by
+// a rounded-up reciprocal: a divide instruction by a power that varies with
+// the amount costs some forty cycles, a quarter of showing one. With
+// s = ceil(log2 10^k) and M = ceil(2^(51+s) / 10^k), M * 10^k exceeds
+// 2^(51+s) by less than 10^k <= 2^s, which keeps floor(n * M / 2^(51+s))
+// equal to floor(n / 10^k) for every n below 2^51; M stays below 2^64.
+struct TenPowerReciprocal {
+    std::uint64_t multiplier = 0;
+    int shift = 0;
+};
+constexpr auto kTenPowerReciprocals = [] {
+    std::array<TenPowerReciprocal, 16> table{};
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const std::uint64_t d = kTens[k];
+        const int s = std::bit_width(d - 1);
+        const U128 scaled = static_cast<U128>(1) << (51 + s);
+        table[k] = {static_cast<std::uint64_t>((scaled + d - 1) / d), s};
+    }
+    return table;
+}();
+
+// n / 10^k for n below 2^51 and k < 16 (above, 10^k exceeds every such n).
+std::uint64_t DivideByTenPower(std::uint64_t n, int k) {
+    const TenPowerReciprocal& r = kTenPowerReciprocals[static_cast<std::size_t>(k)];
+    const U128 product = static_cast<U128>(n << 13) * r.multiplier;  // n * M / 2^51 in the top word
+    return static_cast<std::uint64_t>(product >> 64) >> r.shift;
 }
 
 // Writes v's decimal digits, exactly `count` of them (leading zeros included), ending at `end`.
@@ -90,31 +165,92 @@ void WriteDigits(char* end, std::uint64_t v, int count) {
     }
 }
 
+// Digits of v, none for 0 (a whole part of 0 shows only the pattern's zeros).
 int DigitCount(std::uint64_t v) {
-    int n = 1;
-    while (n < 20 && v >= kTens[n]) ++n;
+    int n = 0;
+    while (n < static_cast<int>(std::size(kTens)) && v >= kTens[n]) ++n;
     return n;
 }
 
-// The usual case of a shown amount, a mantissa in [1, 1000) with few fraction
-// digits, straight from the fifteen-digit integer: the digits past the kept
-// ones only decide the rounding, which goes up from a five as the general path
-// does. Writes at w (room for 40 characters) and returns the end, or nullptr
-// when the pattern keeps more digits than there are (the general path then).
-char* WriteShortNumber(char* w, bool negative, double magnitude, const NumberPattern& p) {
+// Magnitudes that WriteShortNumber shows: zero and every one with fifteen
+// significant digits from 10^-3 on, which is nearly every amount shown: a
+// mantissa in [1, 1000) above unit 0, a whole or a fraction at unit 0.
+bool IsShortMagnitude(double magnitude) {
+    return (magnitude >= 0.001 && magnitude < 1000) || magnitude == 0;
+}
+
+// "00" to "99", two characters each.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Trailing zeros of the two digits of 0..99 ("00" counts two).
+constexpr auto kPairTrailingZeros = [] {
+    std::array<std::uint8_t, 100> t{};
+    for (std::size_t v = 0; v < t.size(); ++v) t[v] = static_cast<std::uint8_t>((v % 10 == 0) + (v == 0));
+    return t;
+}();
+
+// Where WriteShortNumber put a number's text: [begin, end) of the buffer it
+// was given; end is null when it left the number to the general path.
+struct ShortText {
+    char* begin = nullptr;
+    char* end = nullptr;
+};
+constexpr std::size_t kShortBuffer = 64;  // a ShortText buffer, with room for unit letters after
+
+// The usual case of a shown amount, a magnitude that IsShortMagnitude takes,
+// with few fraction digits, straight from the fifteen-digit integer: the
+// digits past the kept ones only decide the rounding, which goes up from a
+// five as the general path does. Leaves the number to the general path when
+// the pattern keeps more digits than there are.
+[[gnu::always_inline]] inline ShortText WriteShortNumber(char* buf, bool negative, double magnitude,
+                                                        const NumberPattern& p) {
     std::uint64_t n = 0;
-    const int intDigits = FifteenDigitInteger(magnitude, n) + 1;
+    const int intDigits = magnitude == 0 ? 0 : FifteenDigitInteger(magnitude, n) + 1;
     const int drop = kSignificantDigits - intDigits - p.fracMax;
-    if (drop < 0 || p.intMin > 20) return nullptr;
-    const std::uint64_t kept = drop == 0 ? n : (n + 5 * kTens[drop - 1]) / kTens[drop];
-    const std::uint64_t whole = kept / kTens[p.fracMax];
+    if (drop < 0 || p.intMin > 20) return {};
+    // Past 15 dropped digits a fifteen-digit n rounds to 0 (and zero's n is 0).
+    const std::uint64_t kept = drop == 0  ? n
+                               : drop > 15 ? 0
+                                           : DivideByTenPower(n + 5 * kTens[drop - 1], drop);
+    const std::uint64_t whole = DivideByTenPower(kept, p.fracMax);  // at most 1000
     std::uint64_t frac = kept - whole * kTens[p.fracMax];
+    const bool sign = negative && kept != 0;  // what rounds to zero shows no sign
+
+    if (p.fracMax <= 2 && p.intMin <= 4) {
+        // The game's patterns ("0", "0.#", "0.##", "0.00"): fixed places
+        // around the point and no loops, since random amounts would
+        // mispredict every digit count. Four integer places hold the whole
+        // part and the pattern's leading zeros; the fraction takes two places
+        // and is cut to its kept digits.
+        char* point = buf + 8;
+        std::memcpy(point - 4, &kPairs[2 * (whole / 100)], 2);
+        std::memcpy(point - 2, &kPairs[2 * (whole % 100)], 2);
+        // As many digits as the amount's whole part, one more when the
+        // rounding carried into a new one (999.996 shows 1000); a fraction
+        // has none, or one when it rounds up to 1.
+        const int digits = std::max(intDigits, 0);
+        const int wholeLen = digits + (whole >= kTens[digits]);
+        char* begin = point - std::max(wholeLen, p.intMin);
+        begin[-1] = '-';
+        begin -= sign;
+        const std::uint64_t twoPlaces = frac * kTens[2 - p.fracMax];
+        point[0] = '.';
+        std::memcpy(point + 1, &kPairs[2 * twoPlaces], 2);
+        const int zeros = kPairTrailingZeros[twoPlaces] - (2 - p.fracMax);
+        const int fracLen = std::max(p.fracMax - zeros, p.fracMin);
+        return {begin, point + (fracLen > 0 ? fracLen + 1 : 0)};
+    }
+
     int fracLen = p.fracMax;
     while (fracLen > p.fracMin && frac % 10 == 0) {
         frac /= 10;
         --fracLen;
     }
-    if (negative) *w++ = '-';  // the whole part is at least 1: never a negative zero
+    char* w = buf;  // at most 1 + 20 + 1 + 14 characters
+    if (sign) *w++ = '-';
     const int wholeLen = DigitCount(whole);
     for (int i = wholeLen; i < p.intMin; ++i) *w++ = '0';
     WriteDigits(w + wholeLen, whole, wholeLen);
@@ -124,7 +260,7 @@ char* WriteShortNumber(char* w, bool negative, double magnitude, const NumberPat
         WriteDigits(w + fracLen, frac, fracLen);
         w += fracLen;
     }
-    return w;
+    return {buf, w};
 }
 
 // The 15 significant digits of m in [1, 1000), correctly rounded (ties to
@@ -134,10 +270,6 @@ int FifteenDigits(double m, char* out) {
     const int e = FifteenDigitInteger(m, n);
     // Two halves, two digits a step: short independent chains instead of
     // fifteen dependent divisions.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     std::uint64_t hi = n / 100000000, lo = n % 100000000;  // 7 and 8 digits
     for (int i = 6; i >= 0; i -= 2) {
         const std::uint64_t l2 = lo % 100, h2 = hi % 100;
@@ -166,10 +298,10 @@ void AppendNumber(std::string& out, double number, const NumberPattern& p) {
     }
     const bool negative = number < 0;
     const double magnitude = std::fabs(number);
-    if (magnitude >= 1 && magnitude < 1000) {
-        char buf[64];
-        if (const char* end = WriteShortNumber(buf, negative, magnitude, p)) {
-            out.append(buf, static_cast<std::size_t>(end - buf));
+    if (IsShortMagnitude(magnitude)) {
+        char buf[kShortBuffer];
+        if (const ShortText text = WriteShortNumber(buf, negative, magnitude, p); text.end) {
+            out.append(text.begin, text.end);
             return;
         }
     }
@@ -247,6 +379,21 @@ char* WriteUnitLetters(char* w, std::uint32_t unit) {
     }
     while (n > 0) *w++ = letters[--n];
     return w;
+}
+
+// Writes a space and the unit's letters at w and returns the end. One or two
+// letters (units up to 702) are placed without the loop, whose length would
+// mispredict on amounts of random units.
+char* WriteUnitText(char* w, std::uint32_t unit) {
+    *w++ = ' ';
+    if (unit > 26 * 27) return WriteUnitLetters(w, unit);
+    const std::uint32_t u = unit - 1;
+    const char last = static_cast<char>('A' + u % Money::AlphabetNumber);
+    const std::uint32_t lead = u / Money::AlphabetNumber;  // 0 for a single letter
+    const bool two = lead != 0;
+    w[0] = two ? static_cast<char>('A' + lead - 1) : last;
+    w[1] = last;
+    return w + 1 + two;
 }
 
 void AppendUnitLetters(std::string& out, std::uint32_t unit) {
@@ -348,37 +495,50 @@ std::string Money::GetValue(std::string_view format) const {
     return FormatNumber(value, unit == 0 ? std::string_view("0") : format);
 }
 
-std::string Money::ToString(std::string_view format, bool showUnit) const {
-    Money m = *this;
-    m.SetMoney();
+namespace {
+
+// A mantissa that SetMoney leaves as it is at any unit; nearly every amount
+// shown has one.
+bool IsNormalMantissa(double value) {
+    const double magnitude = std::fabs(value);
+    return magnitude >= 1 && magnitude < Money::UnitRate;
+}
+
+// The text of an amount that SetMoney has been through.
+std::string ShowNormal(double value, std::uint32_t unit, std::string_view format, bool showUnit) {
     // Below 1000 the amount is a whole number whatever the format asks.
-    const NumberPattern pattern = ReadPattern(m.unit == 0 ? std::string_view("0") : format);
-    const double magnitude = std::fabs(m.value);
-    if (magnitude >= 1 && magnitude < 1000) {
+    const NumberPattern pattern = unit == 0 ? kWholePattern : ReadPattern(format);
+    const double magnitude = std::fabs(value);
+    if (IsShortMagnitude(magnitude)) {
         // The shown amounts: built in place and copied into the text once.
-        char buf[64];
-        if (char* w = WriteShortNumber(buf, m.value < 0, magnitude, pattern)) {
-            if (showUnit && m.unit != 0) {
-                *w++ = ' ';
-                w = WriteUnitLetters(w, m.unit);
-            }
-            return std::string(buf, w);
+        char buf[kShortBuffer];
+        if (ShortText text = WriteShortNumber(buf, value < 0, magnitude, pattern); text.end) {
+            if (showUnit && unit != 0) text.end = WriteUnitText(text.end, unit);
+            return std::string(text.begin, text.end);
         }
     }
     std::string out;
-    AppendNumber(out, m.value, pattern);
-    if (showUnit && m.unit != 0) {
+    AppendNumber(out, value, pattern);
+    if (showUnit && unit != 0) {
         out += ' ';
-        AppendUnitLetters(out, m.unit);
+        AppendUnitLetters(out, unit);
     }
     return out;
+}
+
+} // namespace
+
+std::string Money::ToString(std::string_view format, bool showUnit) const {
+    Money m = *this;
+    if (!IsNormalMantissa(m.value)) m.SetMoney();
+    return ShowNormal(m.value, m.unit, format, showUnit);
 }
 std::string Money::ToString(std::string_view format) const { return ToString(format, true); }
 std::string Money::ToString() const { return ToString("0.0", true); }
 
 std::string Money::ToString(std::string_view format, bool showUnit) {
-    SetMoney();
-    return std::as_const(*this).ToString(format, showUnit);
+    if (!IsNormalMantissa(value)) SetMoney();
+    return ShowNormal(value, unit, format, showUnit);
 }
 std::string Money::ToString(std::string_view format) { return ToString(format, true); }
 std::string Money::ToString() { return ToString("0.0", true); }

@@ -206,8 +206,9 @@ TEST(MoneyFastPaths, ComparisonsOrderAsTheKeysDo) {
 TEST(MoneyFastPaths, TextDigitsMatchToChars) {
   std::mt19937_64 rng(11);
   std::uniform_real_distribution<double> mant(1.0, 1000.0);
-  const char* formats[] = {"0",    "0.0",    "0.#",          "0.##",           "0.###",
-                           "0.00", "000.0#", "0.############", "#.##############"};
+  const char* formats[] = {"0",    "0.0",    "0.#",     "0.##",          "0.###",          "0.00",
+                           "#",    "#.##",   "000.0#",  "0000.00",       "00000.##",       "0.############",
+                           "#.##############", "0.###############"};
   auto Check = [&](double v) {
     for (const char* f : formats) {
       ASSERT_EQ(FormatNumber(v, f), reference::Format(v, f)) << std::hexfloat << v << " " << f;
@@ -221,15 +222,31 @@ TEST(MoneyFastPaths, TextDigitsMatchToChars) {
     for (int k = 1; k < 4000; ++k) Check(1.0 + k * std::ldexp(1.0, -bits)), Check(100.0 + k * std::ldexp(1.0, -bits));
   for (double d : {10.0, 100.0, 1000.0})
     for (int k = 1; k < 2000; ++k) Check(std::nextafter(d, 0.0) - k * std::ldexp(d, -52));
+  // Fractions, whose exponents come from their octave, the decades' starts
+  // (each just above its decade), and zero.
+  std::uniform_real_distribution<double> below(0.0, 1.0);
+  for (int i = 0; i < 100'000; ++i) Check(below(rng)), Check(below(rng) * 0.01);
+  for (double d : {0.001, 0.01, 0.1, 0.5, 0.05, 0.005, 0.0005})
+    for (int k = -200; k <= 200; ++k) Check(d + k * std::ldexp(d, -52));
+  Check(0.0);
+  Check(1e-300);
   Check(1.0);
   Check(std::nextafter(1000.0, 0.0));
   Check(999.995);
   Check(1.005);
   // Amounts: random units and the text the game shows.
   for (int i = 0; i < 100'000; ++i) {
-    const Money m(mant(rng), static_cast<uint32_t>(i % 30));
-    ASSERT_EQ(m.ToString("0.##"), reference::Format(m.value, m.unit ? "0.##" : "0") +
-                                      (m.unit ? " " + Money::GetUnitString(m.unit) : ""));
+    const uint32_t units[] = {static_cast<uint32_t>(i % 30), static_cast<uint32_t>(rng() % 800), UINT32_MAX};
+    const Money m(mant(rng) * (i % 3 ? 1 : -1), units[i % 3]);
+    const std::string expected = reference::Format(m.value, m.unit ? "0.##" : "0") +
+                                 (m.unit ? " " + Money::GetUnitString(m.unit) : "");
+    ASSERT_EQ(m.ToString("0.##"), expected);
+    // Unsettled amounts show (and become) their normal form.
+    if (m.unit == 0 || m.unit == UINT32_MAX) continue;
+    Money raw = Money::Raw(m.value * 1000, m.unit - 1), settled = raw;
+    settled.SetMoney();
+    ASSERT_EQ(raw.ToString("0.##"), reference::Format(settled.value, "0.##") + " " + Money::GetUnitString(settled.unit));
+    ASSERT_EQ(Bits(raw.value), Bits(settled.value));
   }
 }
 
