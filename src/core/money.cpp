@@ -28,7 +28,7 @@ struct NumberPattern {
 
 constexpr NumberPattern kWholePattern{1, 0, 0};  // "0"
 
-NumberPattern ScanPattern(std::string_view format) {
+[[gnu::noinline]] NumberPattern ScanPattern(std::string_view format) {
     NumberPattern p;
     bool afterPoint = false;
     bool seenZero = false;
@@ -53,7 +53,7 @@ NumberPattern ScanPattern(std::string_view format) {
     return p;
 }
 
-NumberPattern ReadPattern(std::string_view format) {
+[[gnu::always_inline]] inline NumberPattern ReadPattern(std::string_view format) {
     // Nearly every amount shown above unit 0 reads "0.##": no need to scan it.
     if (format.size() == 4 && std::memcmp(format.data(), "0.##", 4) == 0) return {1, 0, 2};
     return ScanPattern(format);
@@ -497,6 +497,23 @@ std::string Money::GetValue(std::string_view format) const {
 
 namespace {
 
+// The text as a string. A string's inline buffer takes 15 characters: copying
+// all 15 and cutting back is a few moves, where a copy of the text's own
+// length is a call to memcpy, an eighth of showing an amount. The two cases
+// are functions of their own that each return one string: the compiler would
+// otherwise merge the copies into one of varying length, or move the result.
+constexpr std::size_t kInlineText = 15;
+[[gnu::noinline]] std::string LongString(ShortText text) { return std::string(text.begin, text.end); }
+std::string InlineString(ShortText text) {
+    std::string out(text.begin, kInlineText);
+    out.resize(static_cast<std::size_t>(text.end - text.begin));
+    return out;
+}
+std::string ShortString(ShortText text) {
+    return text.end - text.begin > static_cast<std::ptrdiff_t>(kInlineText) ? LongString(text)
+                                                                               : InlineString(text);
+}
+
 // A mantissa that SetMoney leaves as it is at any unit; nearly every amount
 // shown has one.
 bool IsNormalMantissa(double value) {
@@ -511,10 +528,10 @@ std::string ShowNormal(double value, std::uint32_t unit, std::string_view format
     const double magnitude = std::fabs(value);
     if (IsShortMagnitude(magnitude)) {
         // The shown amounts: built in place and copied into the text once.
-        char buf[kShortBuffer];
+        char buf[kShortBuffer] = {};  // ShortString copies past the text
         if (ShortText text = WriteShortNumber(buf, value < 0, magnitude, pattern); text.end) {
             if (showUnit && unit != 0) text.end = WriteUnitText(text.end, unit);
-            return std::string(text.begin, text.end);
+            return ShortString(text);
         }
     }
     std::string out;
