@@ -189,29 +189,30 @@ struct Money {
         // Two normal amounts multiply to 1 <= |p| < 10^6: one step of the
         // normalisation at most, without the loops. A branch around the
         // division beats dividing every time: two mantissas drawn across
-        // [1, 1000) nearly always land above 1000 together. (Written as two
-        // arms, the test of 1000 is made once.)
-        // Anything else takes the normalisation loops, with the same result.
-        // Products carry no hint: making one costs a product more than it
-        // saves, and comparing a product takes the keys.
+        // [1, 1000) nearly always land above 1000 together, which is why
+        // that test comes first. Anything else takes the normalisation
+        // loops, with the same result. Products carry no hint: making one
+        // costs a product more than it saves, and comparing a product takes
+        // the keys.
         const double mag = money_detail::Abs(p);
-        if (mag >= 1 && mag < 1e6 && u != UINT32_MAX) {
-            Money m;
-            m.hint_ = kNoHint;
+        Money m;
+        m.hint_ = kNoHint;
+        if (u != UINT32_MAX) {
             if (mag >= UnitRate) {
-                m.value = p / UnitRate;
-                m.unit = u + 1;
-            } else {
+                if (mag < 1e6) {
+                    m.value = p / UnitRate;
+                    m.unit = u + 1;
+                    return m;
+                }
+            } else if (mag >= 1) {
                 m.value = p;
                 m.unit = u;
+                return m;
             }
-            return m;
         }
-        Money m;
         m.value = p;
         m.unit = u;
         m.SetMoney();
-        m.hint_ = kNoHint;
         return m;
     }
     // Dividing by a zero amount gives the zero amount: the results feed fill
@@ -225,24 +226,25 @@ struct Money {
     }
 
     // The hints decide nearly every comparison; equal or missing ones leave
-    // it to the keys.
+    // it to the keys. Both orders are taken without a branch (amounts come in
+    // random order); only whether the hints decide is branched on.
     friend constexpr bool operator>(Money a, Money b) {
-        const int h = HintOrder(a, b);
-        return h != 0 ? h > 0 : OrderKey(a) > OrderKey(b);
+        const HintOrder h(a, b);
+        return h.decides() ? h.above : OrderKey(a) > OrderKey(b);
     }
     friend constexpr bool operator<(Money a, Money b) {
-        const int h = HintOrder(a, b);
-        return h != 0 ? h < 0 : OrderKey(a) < OrderKey(b);
+        const HintOrder h(a, b);
+        return h.decides() ? h.below : OrderKey(a) < OrderKey(b);
     }
     // Equal keys count as equal amounts here, so that >= and <= agree with
     // < and > even for amounts written in a different form.
     friend constexpr bool operator>=(Money a, Money b) {
-        const int h = HintOrder(a, b);
-        return h != 0 ? h > 0 : OrderKey(a) >= OrderKey(b);
+        const HintOrder h(a, b);
+        return h.decides() ? h.above : OrderKey(a) >= OrderKey(b);
     }
     friend constexpr bool operator<=(Money a, Money b) {
-        const int h = HintOrder(a, b);
-        return h != 0 ? h < 0 : OrderKey(a) <= OrderKey(b);
+        const HintOrder h(a, b);
+        return h.decides() ? h.below : OrderKey(a) <= OrderKey(b);
     }
     // Equality looks at the fields as they are, without normalising.
     friend constexpr bool operator==(Money a, Money b) { return a.Equals(b); }
@@ -258,23 +260,25 @@ struct Money {
     // padding. Rounding keeps order, so hints that differ decide a comparison
     // without the normal-form test and the key's arithmetic; equal hints
     // (close amounts, or -0 and +0) go to the keys. The float's bits are
-    // stored XOR a quiet NaN's, so that zero bits, which a product leaves for
-    // free, read as that NaN: "no hint", which every comparison passes to the
-    // keys. The constructors and Raw set the hint: writing value or unit
-    // directly would leave it stale.
-    static constexpr std::uint32_t kHintXor = 0x7fc00000u;  // a quiet NaN's bits
-    static constexpr std::uint32_t kNoHint = 0;
-    std::uint32_t hint_ = kHintXor;  // stored hint; the default is the zero amount's (+0)
+    // stored as they are, so that a comparison reads them straight from
+    // memory; a product stores a quiet NaN's, "no hint", which every
+    // comparison passes to the keys. The constructors and Raw set the hint:
+    // writing value or unit directly would leave it stale.
+    static constexpr std::uint32_t kNoHint = 0x7fc00000u;  // a quiet NaN's bits
+    std::uint32_t hint_ = 0;  // stored hint; the default is the zero amount's (+0)
 
     static constexpr std::uint32_t HintBits(double key) {
-        return std::bit_cast<std::uint32_t>(static_cast<float>(key)) ^ kHintXor;
+        return std::bit_cast<std::uint32_t>(static_cast<float>(key));
     }
-    constexpr float Hint() const { return std::bit_cast<float>(hint_ ^ kHintXor); }
-    // 1 when a's key is above b's, -1 when below, 0 when the hints cannot tell.
-    static constexpr int HintOrder(Money a, Money b) {
-        const float x = a.Hint(), y = b.Hint();
-        return static_cast<int>(x > y) - static_cast<int>(x < y);
-    }
+    constexpr float Hint() const { return std::bit_cast<float>(hint_); }
+    // How a's hint stands to b's; neither above nor below when the hints
+    // cannot tell.
+    struct HintOrder {
+        bool above;
+        bool below;
+        constexpr HintOrder(Money a, Money b) : above(a.Hint() > b.Hint()), below(a.Hint() < b.Hint()) {}
+        constexpr bool decides() const { return above | below; }
+    };
     // The key of an amount that SetMoney has been through (it leaves no work
     // for a second pass). The unit span takes the mantissa's sign without a
     // branch (signs come mixed at random). Only a -0 mantissa, which sits at
