@@ -70,7 +70,7 @@ constexpr std::uint64_t kTens[] = {
 // (10^14 <= n < 10^15), correctly rounded (ties to even); returns the decimal
 // exponent of the first digit. Exact integer arithmetic gives what
 // std::to_chars gives, at a fraction of its cost: m = mantissa * 2^-shift, so
-// m * 10^s is a 100-bit product whose top bits are the digits.
+// m * 10^s is a product of at most 110 bits whose top bits are the digits.
 __extension__ typedef unsigned __int128 U128;  // GCC and Clang both have it
 
 // Decimal exponents of the octaves [2^(52 - shift), 2^(53 - shift)) for the
@@ -82,9 +82,9 @@ struct DecadeOfOctave {
 };
 constexpr int kFirstOctaveShift = 43;  // [512, 1024)
 constexpr auto kDecadeOfOctave = [] {
-    // The decades' starts as doubles (each just above its decade, with no
-    // double between: the exponents of m in [0.001, 1000) are those of
-    // m * 10^(14 - exponent) >= 10^14).
+    // The decades' starts as doubles. Each lies just above its decade with no
+    // double between, so an m at or past a start has m * 10^(14 - exponent)
+    // >= 10^14.
     constexpr double kStarts[] = {0.001, 0.01, 0.1, 1, 10, 100, 1000};
     std::array<DecadeOfOctave, 62 - kFirstOctaveShift + 1> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
