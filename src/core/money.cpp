@@ -514,13 +514,6 @@ std::string ShortString(ShortText text) {
                                                                                : InlineString(text);
 }
 
-// A mantissa that SetMoney leaves as it is at any unit; nearly every amount
-// shown has one.
-bool IsNormalMantissa(double value) {
-    const double magnitude = std::fabs(value);
-    return magnitude >= 1 && magnitude < Money::UnitRate;
-}
-
 // The text of an amount that SetMoney has been through.
 std::string ShowNormal(double value, std::uint32_t unit, std::string_view format, bool showUnit) {
     // Below 1000 the amount is a whole number whatever the format asks.
@@ -547,14 +540,14 @@ std::string ShowNormal(double value, std::uint32_t unit, std::string_view format
 
 std::string Money::ToString(std::string_view format, bool showUnit) const {
     Money m = *this;
-    if (!IsNormalMantissa(m.value)) m.SetMoney();
+    m.SetMoney();
     return ShowNormal(m.value, m.unit, format, showUnit);
 }
 std::string Money::ToString(std::string_view format) const { return ToString(format, true); }
 std::string Money::ToString() const { return ToString("0.0", true); }
 
 std::string Money::ToString(std::string_view format, bool showUnit) {
-    if (!IsNormalMantissa(value)) SetMoney();
+    SetMoney();
     return ShowNormal(value, unit, format, showUnit);
 }
 std::string Money::ToString(std::string_view format) { return ToString(format, true); }

@@ -107,6 +107,9 @@ struct Money {
     // infinite mantissas are left as they are so that the loops end.
     constexpr void SetMoney() {
         using money_detail::Abs;
+        // Nearly every amount is normal already: two compares instead of the
+        // zero, finite and loop tests.
+        if (Abs(value) >= 1 && Abs(value) < UnitRate) return;
         if (value == 0) { // also turns -0 into 0
             value = 0.0;
             unit = 0;
@@ -164,9 +167,7 @@ struct Money {
     // Ordering key of a normalised copy: value + sign * unit * 1000. The unit
     // product is taken in 64 bits so that huge units cannot wrap around.
     static constexpr double OrderKey(Money m) {
-        // Amounts are nearly always in normal form already; skip the loops then.
-        const double mag = money_detail::Abs(m.value);
-        if (!(mag < UnitRate && (mag >= 1 || m.unit == 0))) m.SetMoney();
+        m.SetMoney();
         return m.NormalKey();
     }
 

@@ -445,14 +445,16 @@ void PictureLibrary::LoadDirectory(const std::string& dir) {
   for (auto& [name, pic] : loaded.pictures) Add(std::move(pic));
 }
 
+void PictureLibrary::Insert(Map& pictures, Index& index, Picture picture) {
+  std::string key = picture.name;
+  const auto it = pictures.insert_or_assign(std::move(key), std::move(picture)).first;
+  index[it->first] = &it->second;
+}
+
 PictureLibrary::Loaded PictureLibrary::Collect(std::vector<Picture> pictures) {
   Loaded out;
   out.index.reserve(pictures.size());
-  for (Picture& pic : pictures) {
-    std::string key = pic.name;
-    const auto it = out.pictures.insert_or_assign(std::move(key), std::move(pic)).first;
-    out.index[it->first] = &it->second;
-  }
+  for (Picture& pic : pictures) Insert(out.pictures, out.index, std::move(pic));
   return out;
 }
 
@@ -460,11 +462,7 @@ std::vector<Picture> PictureLibrary::ReadDirectory(const std::string& dir, bool 
   return FolderRead(dir, shapes, cache).Run();
 }
 
-void PictureLibrary::Add(Picture picture) {
-  std::string key = picture.name;
-  const auto it = pictures_.insert_or_assign(std::move(key), std::move(picture)).first;
-  index_[it->first] = &it->second;
-}
+void PictureLibrary::Add(Picture picture) { Insert(pictures_, index_, std::move(picture)); }
 
 const Picture* PictureLibrary::Find(std::string_view name) const {
   const auto it = index_.find(name);

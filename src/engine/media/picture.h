@@ -152,6 +152,8 @@ class PictureLibrary {
     Map pictures;
     Index index;
   };
+  // Keeps `picture` under its name, replacing one of the same name.
+  static void Insert(Map& pictures, Index& index, Picture picture);
   static Loaded Collect(std::vector<Picture> pictures);
   // A folder being read: its files, shared out to whoever comes to help.
   struct FolderRead;

@@ -1199,16 +1199,19 @@ bool PrefsStore::Set(const std::string& key, Value value) {
   return true;
 }
 
+bool PrefsStore::Refused() {
+  lastError_ = sqlite3_errmsg(db_);
+  if (depth_ > 0) txnFailed_ = true;
+  return false;
+}
+
 bool PrefsStore::Upsert(const std::string& id, const std::string& blob) {
   sqlite3_reset(upsert_);
   sqlite3_bind_blob(upsert_, 1, id.data(), int(id.size()), SQLITE_STATIC);
   sqlite3_bind_blob(upsert_, 2, blob.data(), int(blob.size()), SQLITE_STATIC);
   const int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
-  if (rc == SQLITE_DONE) return true;
-  lastError_ = sqlite3_errmsg(db_);
-  if (depth_ > 0) txnFailed_ = true;
-  return false;
+  return rc == SQLITE_DONE || Refused();
 }
 
 bool PrefsStore::UpsertRows(const std::string* const* rows, size_t count) {
@@ -1220,20 +1223,13 @@ bool PrefsStore::UpsertRows(const std::string* const* rows, size_t count) {
   if (!upsertBlock_) {
     std::string sql = "INSERT OR REPLACE INTO prefs(id, v) VALUES(?, ?)";
     for (size_t i = 1; i < kUpsertBlock; ++i) sql += ", (?, ?)";
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &upsertBlock_, nullptr) != SQLITE_OK) {
-      lastError_ = sqlite3_errmsg(db_);
-      if (depth_ > 0) txnFailed_ = true;
-      return false;
-    }
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &upsertBlock_, nullptr) != SQLITE_OK) return Refused();
   }
   for (size_t i = 0; i < 2 * count; ++i)
     sqlite3_bind_blob(upsertBlock_, int(i + 1), rows[i]->data(), int(rows[i]->size()), SQLITE_STATIC);
   const int rc = sqlite3_step(upsertBlock_);
   sqlite3_reset(upsertBlock_);
-  if (rc == SQLITE_DONE) return true;
-  lastError_ = sqlite3_errmsg(db_);
-  if (depth_ > 0) txnFailed_ = true;
-  return false;
+  return rc == SQLITE_DONE || Refused();
 }
 
 bool PrefsStore::SetAll(std::vector<Item>& items) {
@@ -1362,11 +1358,7 @@ bool PrefsStore::DeleteKey(const std::string& key) {
   sqlite3_bind_blob(erase_, 1, id.data(), int(id.size()), SQLITE_STATIC);
   int rc = sqlite3_step(erase_);
   sqlite3_reset(erase_);
-  if (rc != SQLITE_DONE) {
-    lastError_ = sqlite3_errmsg(db_);
-    if (depth_ > 0) txnFailed_ = true;
-    return false;
-  }
+  if (rc != SQLITE_DONE) return Refused();
   if (depth_ > 0) RememberForUndo(key, id);
   values_.erase(key);
   damagedIds_.erase(id);

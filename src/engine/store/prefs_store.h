@@ -197,6 +197,9 @@ class PrefsStore {
   std::string Seal(const std::string& id, const std::string& key, const Value& v, const unsigned char* nonce) const;
   // Writes one sealed row; false (the transaction failed) when SQLite refused.
   bool Upsert(const std::string& id, const std::string& blob);
+  // Takes down what SQLite refused: its message, and a failed transaction
+  // when inside one. Returns false, for the writer to return.
+  bool Refused();
   // The same for `count` rows given as id, blob, id, blob…, in one statement
   // when there are a full block of them (kUpsertBlock), else one by one.
   bool UpsertRows(const std::string* const* rows, size_t count);
